@@ -1,6 +1,9 @@
 #include "platform/toolkit/LogMemo.h"
 
+#include "tests/support/LogHighWater.h"
+
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -12,12 +15,32 @@ qsizetype Characters(const QPlainTextEdit& memo)
     return memo.document()->characterCount() - 1;  // without the closing paragraph mark
 }
 
+QStringList Numbers(int from, int to)
+{
+    QStringList numbers;
+    for (int i = from; i < to; ++i)
+        numbers << QString::number(i);
+    return numbers;
+}
+
+// The memo's lines are the numbers up to `last`, at least `least` of them.
+void ExpectNumbersUpTo(const QPlainTextEdit& memo, int last, int least)
+{
+    const QStringList lines = memo.toPlainText().split('\n');
+    EXPECT_GE(lines.size(), least);
+    EXPECT_EQ(
+        lines.join('\n').toStdString(),
+        Numbers(last + 1 - static_cast<int>(lines.size()), last + 1).join('\n').toStdString());
+}
+
 }  // namespace
 
+// Only what survives the bound goes in: the document never holds more than it keeps.
 TEST(LogMemo, TheNewestWholeLinesAreKeptUpToTheBound)
 {
     QPlainTextEdit memo;
     SetUpLogMemo(memo);
+    const LogHighWater most(memo);
     constexpr qsizetype kBound = 1000;
     for (int i = 0; i < 500; ++i)
         AppendToLog(memo, QStringLiteral("line %1").arg(i), kBound);
@@ -35,8 +58,63 @@ TEST(LogMemo, TheNewestWholeLinesAreKeptUpToTheBound)
     EXPECT_LE(Characters(memo), kBound);
     EXPECT_EQ(memo.document()->lastBlock().text(), QString(300, 'b'));
     EXPECT_EQ(memo.document()->lastBlock().previous().text(), QString(300, 'a'));
+
+    // More at once than the bound keeps: its newest lines alone.
+    AppendToLog(memo, Numbers(0, 400).join('\n'), kBound);
+    EXPECT_EQ(memo.toPlainText().toStdString(), Numbers(400 - 250, 400).join('\n').toStdString());
+    EXPECT_LE(most.characters, kBound);
 }
 
+TEST(LogMemo, TheNewestLinesAreKeptUpToTheLineBoundAndTheViewFollowsThem)
+{
+    QPlainTextEdit memo;
+    SetUpLogMemo(memo);
+    memo.setMaximumBlockCount(100);
+    memo.resize(200, 100);
+    memo.show();
+    const LogHighWater most(memo);
+    for (int i = 0; i < 150; ++i)
+        AppendToLog(memo, QString::number(i));
+    ExpectNumbersUpTo(memo, 149, 75);
+    // A batch of which only the newest hundred lines survive, then one that takes some of
+    // the lines before it along.
+    AppendToLog(memo, Numbers(150, 400).join('\n'));
+    EXPECT_EQ(memo.toPlainText().toStdString(), Numbers(300, 400).join('\n').toStdString());
+    AppendToLog(memo, Numbers(400, 430).join('\n'));
+    ExpectNumbersUpTo(memo, 429, 75);
+    EXPECT_EQ(most.lines, 100);
+    EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
+    EXPECT_GT(memo.verticalScrollBar()->maximum(), 0);
+
+    // The character bound still holds with the line bound, whichever comes first.
+    AppendToLog(memo, QString(40, 'x') + '\n' + QString(40, 'y'), 100);
+    EXPECT_LE(Characters(memo), 100);
+    EXPECT_TRUE(memo.toPlainText().endsWith(QString(40, 'x') + '\n' + QString(40, 'y')));
+}
+
+// With the debug view on, a full receive logs each exchange's command and answer, 65,537
+// exchanges, and the connection's four lines: all of it stays.
+TEST(LogMemo, AFullReceivesLogIsKeptWhole)
+{
+    QPlainTextEdit memo;
+    SetUpLogMemo(memo);
+    EXPECT_EQ(memo.maximumBlockCount(), kMaxLogLines);
+    const QString time = QStringLiteral("12:00:00:000 ");
+    AppendToLog(memo, time + "Connecting to 192.168.100.200.\n" + time + "Connected.");
+    constexpr int kExchanges = 65537;
+    for (int i = 0; i < kExchanges; i += 1000) {
+        QStringList batch;
+        for (int j = i; j < std::min(i + 1000, kExchanges); ++j)
+            batch << time + QString::asprintf("> QLI%.4X", j)
+                  << time + QString::asprintf("< QLI%.4XPLATE%.6d=%.12X", j, j, j);
+        AppendToLog(memo, batch.join('\n'));
+    }
+    AppendToLog(memo, time + "Disconnecting.\n" + time + "Disconnected.");
+    EXPECT_EQ(memo.document()->blockCount(), 2 * kExchanges + 4);
+    EXPECT_EQ(memo.document()->firstBlock().text(), time + "Connecting to 192.168.100.200.");
+}
+
+// The bound and the undo setting stay whatever the log had to let go of.
 TEST(LogMemo, ALineLongerThanTheBoundIsKeptWholeAndAlone)
 {
     QPlainTextEdit memo;
@@ -46,6 +124,10 @@ TEST(LogMemo, ALineLongerThanTheBoundIsKeptWholeAndAlone)
     EXPECT_EQ(memo.toPlainText(), QString(150, 'x'));
     AppendToLog(memo, "Disconnected.", 100);
     EXPECT_EQ(memo.toPlainText(), "Disconnected.");
+    AppendToLog(memo, "a\n" + QString(120, 'y'), 100);
+    EXPECT_EQ(memo.toPlainText(), QString(120, 'y'));
+    EXPECT_EQ(memo.maximumBlockCount(), kMaxLogLines);
+    EXPECT_FALSE(memo.document()->isUndoAvailable());
 }
 
 TEST(LogMemo, AppendsLeaveNothingToUndo)
