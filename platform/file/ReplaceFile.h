@@ -3,14 +3,22 @@
 #include <string>
 
 // Replaces the file with bytes as the person left it would have it: written to a
-// temporary file beside it (under a short name of its own) and renamed over the old one
-// only when complete, so a failure leaves the old file as it was and no temporary file
-// behind. A symbolic link is written through to the file it names and stays a link; the
-// file keeps its mode and, where the process may keep it, its owner. An existing file the
-// person may not write is refused as an in-place write would be. A file of several names
-// (hard links), and a writable file in a folder that takes no temporary file, is written in
-// place, so every name sees the new bytes: its new length is made sure of first (file-size
-// limit, disk space), and a refusal leaves the old bytes untouched. Raises EFCreateError
-// "Cannot create file "%s". %s" when the file cannot be created or its length not
-// reserved, and "Stream write error" when it cannot be written to the end.
+// temporary file beside it (under a short name of its own, readable by its owner only
+// until it has the old file's permissions) and renamed over the old one only when
+// complete, so a failure leaves the old file as it was and no temporary file behind. A
+// symbolic link is written through to the file it names and stays a link; the file keeps
+// its extended attributes, ACL, owner and mode. An existing file the person may not write is
+// refused as an in-place write would be. A file is written in place (WriteInPlace: the old
+// content stays on failure) where a replacement would lose something: a file of several
+// names (hard links), a writable file in a folder that takes no temporary file, a file of
+// another user (whom only root may give a file; a sticky folder refuses that rename too),
+// and a file whose permissions do not take on a new file. Raises EFCreateError "Cannot
+// create file "%s". %s" where the file cannot be created or a limit is known before the
+// first byte (a file-size limit: "File too large"), and "Stream write error" where it
+// cannot be written to the end.
 void WriteFileReplacing(const std::string& fileName, const std::string& bytes);
+
+// Asks what WriteFileReplacing asks before it writes (the file type, whether the person
+// may write the file or its folder, the folder still there), and raises the same
+// EFCreateError where the answer is no; nothing is written.
+void CheckFileWritable(const std::string& fileName);
