@@ -6,7 +6,12 @@
 #include "devicelink/TDeviceInfo.h"
 #include "devicelink/TProgressSteps.h"
 #include "platform/text/Format.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
+
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,10 +21,41 @@ constexpr int kTimeout = 1000;
 // row end the upload as a failed one.
 constexpr int kSilentEntriesLimit = 3;
 
-void UploadAborted()
+void UploadAborted(const TDeviceConnection& connection)
 {
-    ShowCommandMessage(ui::MsgKind::Warning, "Warning: upload aborted", ui::Buttons::OK);
+    if (!connection.Stopped())
+        ShowCommandMessage(ui::MsgKind::Warning, "Warning: upload aborted", ui::Buttons::OK);
 }
+
+// The person's list as the exit writes it: the plate rows in their order and the special
+// entries.
+class TListBefore final {
+public:
+    explicit TListBefore(const IDeviceCommandContext& context)
+    {
+        rows_.reserve(static_cast<size_t>(context.PlateCount()));
+        for (int row = 0; row < context.PlateCount(); ++row)
+            rows_.emplace_back(context.PlateText(row), context.IdNumberText(row));
+        for (size_t k = 0; k < specials_.size(); ++k) {
+            const auto entry = static_cast<TSpecialEntry>(k);
+            specials_[k] = {context.SpecialChecked(entry), context.SpecialText(entry)};
+        }
+    }
+
+    void PutBack(IDeviceCommandContext& context) const
+    {
+        context.ClearMatchList();
+        for (const auto& [plate, idText] : rows_)
+            context.AddPlateEntry(plate, idText);
+        for (size_t k = 0; k < specials_.size(); ++k)
+            context.SetSpecial(static_cast<TSpecialEntry>(k), specials_[k].first,
+                               specials_[k].second);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> rows_;
+    std::array<std::pair<bool, std::string>, 3> specials_;
+};
 
 void AddDecoded(IDeviceCommandContext& context, const std::string& plate, const std::string& value)
 {
@@ -44,7 +80,7 @@ bool ReceiveEntries(TDeviceConnection& connection, IDeviceCommandContext& contex
         const bool silent = connection.LastCommandEnd() == TDeviceConnection::TCommandEnd::TimedOut;
         silentEntries = silent ? silentEntries + 1 : 0;
         if (!answered || silentEntries == kSilentEntriesLimit) {
-            UploadAborted();
+            UploadAborted(connection);
             return false;
         }
         const size_t eq = reply.find('=');
@@ -55,6 +91,19 @@ bool ReceiveEntries(TDeviceConnection& connection, IDeviceCommandContext& contex
     return true;
 }
 
+// The device's list in place of the person's, which has been cleared.
+void ReceiveList(TDeviceConnection& connection, IDeviceCommandContext& context,
+                 TProgressSteps& progress, int count)
+{
+    if (!ReceiveEntries(connection, context, progress, count))
+        return;
+    std::string reply;
+    if (!connection.SendCommand("QNF", reply, kTimeout))
+        UploadAborted(connection);
+    // After a cancel the reply is the failure text, decoded all the same (to nothing).
+    AddDecoded(context, "NOMATCH", reply);
+}
+
 void Receive(TDeviceConnection& connection, IDeviceCommandContext& context)
 {
     ui::BusyCursor hourglass;
@@ -62,6 +111,7 @@ void Receive(TDeviceConnection& connection, IDeviceCommandContext& context)
     const auto hosts = context.SelectedDeviceHosts();
     if (hosts.empty())
         return;
+    TDeviceConnection::TStopAtSessionEnd stopAtSessionEnd(connection);
     const bool connected = connection.ConnectDevice(hosts.front());
     TDeviceConnection::TDisconnectOnExit disconnect(connection);
     std::string reply;
@@ -70,13 +120,13 @@ void Receive(TDeviceConnection& connection, IDeviceCommandContext& context)
     if (!connected || !connection.SendCommand("QLS", reply, kTimeout) ||
         connection.LastCommandEnd() != TDeviceConnection::TCommandEnd::Echo)
         return;
+    const TListBefore before(context);
     context.ClearMatchList();
-    if (!ReceiveEntries(connection, context, progress, HexField(reply, 0, 4)))
-        return;
-    if (!connection.SendCommand("QNF", reply, kTimeout))
-        UploadAborted();
-    // After a cancel the reply is the failure text, decoded all the same (to nothing).
-    AddDecoded(context, "NOMATCH", reply);
+    ReceiveList(connection, context, progress, HexField(reply, 0, 4));
+    // The exit that follows the session's end writes the list: a part of the device's list
+    // (or all of it, come after the end) must not take the place of the person's.
+    if (ui::SessionEnding())
+        before.PutBack(context);
 }
 
 }  // namespace
