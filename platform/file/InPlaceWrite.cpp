@@ -214,14 +214,11 @@ int InPlaceRoomRefusal(const TFileWritePlan& plan, std::uint64_t length)
     return refusal;
 }
 
-void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, const std::string& bytes,
-                  TKeptCopy* kept)
+void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, FileDescriptor& fd,
+                  const std::string& bytes, TKeptCopy* kept)
 {
     // Read and write: the old bytes are read through it, and where the file system has no
     // fallocate the C library reserves the length by reading and writing the file.
-    FileDescriptor fd(::open(plan.target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        ThrowCreateError(fileName, ErrorText(errno));
     struct stat old {};
     if (::fstat(fd.get(), &old) != 0 || !S_ISREG(old.st_mode))
         ThrowCreateError(fileName, kNotRegular);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/file/FileDescriptor.h"
 #include "platform/file/FileErrors.h"
 #include "platform/file/WritePlan.h"
 
 #include <cstdint>
 #include <string>
 
-// Writes bytes over the old bytes of the same file (every name of it sees them), so that a
-// failure leaves the old content:
+// Writes bytes over the old bytes of the same file (every name of it sees them), open
+// read-write as fd and held against other writers (closed at the end, which lets it go), so
+// that a failure leaves the old content:
 // - before the first byte, all that the write puts on each file system is counted against
 //   the room an ordinary user may fill there: on the file's own, the new content where its
 //   blocks are copied on write (btrfs and the like) or what the file grows by where they are
@@ -26,8 +28,8 @@
 // content covers. Where writing clears the set-id bits of the file's mode, its owner gives
 // them back. An old file past the reader's bound (kMaxReadBytes) is refused as "File too
 // large".
-void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, const std::string& bytes,
-                  TKeptCopy* kept);
+void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, FileDescriptor& fd,
+                  const std::string& bytes, TKeptCopy* kept);
 
 // 0 when the file systems have the room that an in-place write of length bytes over the old
 // file would count before its first byte, else the reason (ENOSPC); nothing is written.

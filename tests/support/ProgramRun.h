@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulators/TempDir.h"
+#include "tests/support/HeldCut.h"
 
 #include <QProcess>
 
@@ -22,6 +23,8 @@ public:
         // terminal that was closed: Errors() then has nothing. Qt's line about the missing
         // runtime folder goes there first, before any window.
         bool errorsToClosedPipe = false;
+        // Its write made slow at a cut of a file, as this says.
+        HeldCut* heldCut = nullptr;
     };
 
     // programFile is linked into folder under its own name and started from there. Reads

@@ -1,4 +1,6 @@
 #include "platform/text/Errors.h"
+#include "platform/file/FileDescriptor.h"
+#include "platform/file/FileLock.h"
 #include "platform/file/InputFile.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/file/FileSystem.h"
@@ -10,16 +12,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -516,6 +523,62 @@ TEST(File, TheSignalsOfASessionsEndWaitForTheWrite)
     }
     for (int k = 0; k < 3; ++k)
         ::sigaction(ends[k], &old[k], nullptr);
+}
+
+// Two programs that write one file (a log-out ends both) write it one after the other: a
+// write holds the file against every other writer, under any name, from before its first
+// byte until it is whole. While another holds it (here this test, as the other program's
+// write would), the write waits, then writes all of its bytes; where the other replaced the
+// file meanwhile, the write lands on the file now under the name. One that holds it past the
+// bound (a hung program) has the write refused, and the file stays as that one leaves it.
+TEST(File, AWriteWaitsWhileAnotherProgramWritesTheFile)
+{
+    TempDir dir;
+    const std::string name = dir.file("Pellicor.lst"), other = dir.file("other.lst");
+    const auto holdFile = [&] {
+        auto holder = std::make_unique<FileDescriptor>(::open(name.c_str(), O_RDWR | O_CLOEXEC));
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(holder->get(), F_OFD_SETLK, &whole), 0);
+        return holder;
+    };
+    for (const bool inPlace : {false, true}) {
+        for (const bool replacedMeanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "replaced") +
+                         (replacedMeanwhile ? ", replaced by the other" : ""));
+            WriteFileReplacing(name, "old");
+            if (inPlace)
+                fs::create_hard_link(name, other);
+            auto holder = holdFile();
+            const auto start = std::chrono::steady_clock::now();
+            auto writer = std::async(std::launch::async, [&] { return WriteError(name, "new"); });
+            std::this_thread::sleep_for(300ms);
+            if (replacedMeanwhile) {
+                WriteFileReplacing(dir.file("theirs"), "theirs");
+                fs::rename(dir.file("theirs"), name);
+            }
+            EXPECT_EQ(writer.wait_for(0s), std::future_status::timeout) << "no wait";
+            holder.reset();
+            EXPECT_EQ(writer.get(), "");
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+            EXPECT_EQ(ReadFileBytes(name), "new");
+            if (inPlace) {
+                EXPECT_EQ(ReadFileBytes(other), replacedMeanwhile ? "old" : "new");
+            }
+            fs::remove(other);
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"Pellicor.lst"});
+        }
+    }
+    fs::create_hard_link(name, other);
+    const auto holder = holdFile();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WriteError(name, "newer"), "Cannot create file \"" + name + "\". " + kFileLocked);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, kFileLockWait);
+    EXPECT_LT(waited, kFileLockWait + 1s);
+    EXPECT_EQ(ReadFileBytes(other), "new");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Pellicor.lst", "other.lst"}));
 }
 
 TEST(File, ExistenceIsForFilesNotFolders)
