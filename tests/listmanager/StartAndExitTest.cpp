@@ -9,7 +9,9 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HeldCut.h"
 #include "tests/support/MountedImage.h"
+#include "tests/support/ProgramRun.h"
 #include "widgets/FieldEdit.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -312,6 +316,65 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         ui.VerifyDone();
     }
 }
+
+#ifdef TAVRIN_PELLICOR_FILE
+// Two programs in one folder that end together (a log-out ends both with SIGTERM within a
+// millisecond) write their lists one after the other, never into each other, whether the
+// list is replaced or written in place (a second name): the list file ends whole as one of
+// the two lists, and each program says "File saved" truly. With the first program's write
+// held for 3 s where its file holds its new bytes and is not yet cut to them (a list of
+// 30,000 plates over one of 65,000), the second one's write waits for it, then writes its own
+// list of 65,000 plates whole.
+TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
+{
+    std::string firstList, firstWritten, secondList, secondWritten;
+    for (int i = 1; i <= 65000; ++i) {
+        const std::string row = Format("\"AB%d\";%d\r\n", i, i), plain = Format("AB%d;%d\r\n", i, i);
+        if (i <= 30000) {
+            firstList += row;
+            firstWritten += plain;
+        }
+        secondList += row;
+        secondWritten += plain;
+    }
+    for (const bool inPlace : {true, false}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "replaced") + (held ? ", held" : ""));
+            const TempDir folder;
+            const std::string list = folder.file("Pellicor.lst");
+            std::vector<std::string> names{"Pellicor", "Pellicor.ini", "Pellicor.lst"};
+            std::ofstream(list, std::ios::binary) << firstList;
+            if (inPlace) {
+                std::filesystem::create_hard_link(list, folder.file("other.lst"));
+                names.push_back("other.lst");
+            }
+            HeldCut cut(firstWritten.size(), std::chrono::seconds(3));
+            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path(),
+                             ProgramRun::TStart{RLIM_INFINITY, {}, false, held ? &cut : nullptr});
+            ASSERT_TRUE(first.WaitUntilRead("Pellicor.lst")) << first.Ending();
+            std::ofstream(list, std::ios::binary | std::ios::trunc) << secondList;
+            ProgramRun second(TAVRIN_PELLICOR_FILE, folder.path());
+            ASSERT_TRUE(second.WaitUntilRead("Pellicor.lst")) << second.Ending();
+            first.Signal(SIGTERM);
+            ASSERT_TRUE(!held || cut.WaitUntilHeld()) << first.Ending();
+            second.Signal(SIGTERM);
+            ASSERT_TRUE(first.WaitForEnd()) << first.Ending();
+            ASSERT_TRUE(second.WaitForEnd()) << second.Ending();
+            const std::string now = ReadFileBytes(list);
+            EXPECT_TRUE(now == secondWritten || (!held && now == firstWritten))
+                << now.size() << " bytes";
+            EXPECT_TRUE(!inPlace || ReadFileBytes(folder.file("other.lst")) == now);
+            for (ProgramRun* program : {&first, &second}) {
+                EXPECT_EQ(program->ExitCode(), 0) << program->Ending();
+                EXPECT_NE(program->Errors().find("Tavrin List: File saved " + list + "\n"),
+                          std::string::npos)
+                    << program->Errors();
+            }
+            EXPECT_EQ(folder.entries(), names);
+        }
+    }
+}
+#endif
 
 // A list file that the exit could not write is found out before the window closes: the
 // close says so first, with the reason the write would give, and Cancel keeps the window

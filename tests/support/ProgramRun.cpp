@@ -27,8 +27,10 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
                        const TStart& start)
 {
     const fs::path program = fs::path(folder) / fs::path(programFile).filename();
+    // A second program in the folder starts from the same file.
     std::error_code linked;
-    fs::create_hard_link(programFile, program, linked);
+    if (!fs::exists(program))
+        fs::create_hard_link(programFile, program, linked);
     if (linked)
         fs::copy_file(programFile, program);
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

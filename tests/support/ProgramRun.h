@@ -27,8 +27,8 @@ public:
         HeldCut* heldCut = nullptr;
     };
 
-    // programFile is linked into folder under its own name and started from there. Reads
-    // of the files in folder are watched from before the start.
+    // programFile is linked into folder under its own name (unless there already) and started
+    // from there. Reads of the files in folder are watched from before the start.
     ProgramRun(const std::string& programFile, const std::string& folder, const TStart& start);
     ProgramRun(const std::string& programFile, const std::string& folder,
                rlim_t fileSizeLimit = RLIM_INFINITY)
