@@ -7,8 +7,7 @@
 // the 90 seconds a session manager gives the programs at a log-out. A program that holds the
 // file longer is taken to hang, and the write is refused rather than the exit held forever.
 inline constexpr std::chrono::seconds kFileLockWait{10};
-// The reason a refused write gives then.
-inline const char* const kFileLocked = "Another program has held it for 10 seconds";
+// A refused write gives kFileLocked then.
 
 // Holds the open file (open for writing) against every other writer of it, under any of its
 // names, until fd's last copy closes: an open-file-description lock over the whole file, so

@@ -80,8 +80,8 @@ void CheckFileWritable(const std::string& fileName, std::uint64_t length)
 {
     const TFileWritePlan plan = PlanWriteOf(fileName, length);
     if (plan.inPlace)
-        if (const int refusal = InPlaceRoomRefusal(plan, length))
-            ThrowCreateError(fileName, ErrorText(refusal));
+        if (const std::string refusal = InPlaceRoomRefusal(plan, length); !refusal.empty())
+            ThrowCreateError(fileName, refusal);
 }
 
 void WriteFileReplacing(const std::string& fileName, const std::string& bytes, TKeptCopy* kept)

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,8 +250,10 @@ TEST_F(ListManagerTest, AFileSizeLimitIsRefusedAndKeepsEveryFile)
 // with LF written back as 952,784 with CR LF, some 1,084 KB free), the copy goes to the home
 // folder on another file system and the list is written; where the home and temporary
 // folders lie on the same full file system, the exit refuses before the first byte and both
-// names keep the old list whole. On one that overwrites in place (ext4) a list that shrinks
-// needs no room of its own: 25,494 bytes written back as 3,500 with 2 KB free.
+// names keep the old list whole, also where they are another subvolume of it, which has a
+// device number of its own but draws on the same pool. On one that overwrites in place
+// (ext4) a list that shrinks needs no room of its own: 25,494 bytes written back as 3,500
+// with 2 KB free.
 TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
 {
     if (RanWithOwnMounts())
@@ -266,6 +269,7 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
     for (int line = 0; line < 1571; ++line)
         shrinking += "bad plate!;7\r\n";
     const TempDir elsewhere;
+    static constexpr const char* kSecondImage = "on a second image";
     const struct {
         const char* type;
         int megabytes;
@@ -273,16 +277,20 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         const std::string& old;
         const std::string& written;
         unsigned long long free;  // 0: as made
-        bool homeOnImage;
+        // Made on the image by this command: a folder, or a subvolume; else elsewhere, or
+        // on a second image of the same type.
+        const char* home;
         bool saved;
     } cases[] = {
-        {"ext2", 16, "", lf, crlf, 0, false, true},
-        {"btrfs", 128, "", lf, crlf, 1084 * 1024, true, false},
-        {"btrfs", 128, "", lf, crlf, 1084 * 1024, false, true},
-        {"ext4", 16, "-m 0", shrinking, shrunk, 2048, false, true},
+        {"ext2", 16, "", lf, crlf, 0, nullptr, true},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, "mkdir", false},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, "btrfs subvolume create", false},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, nullptr, true},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, kSecondImage, true},
+        {"ext4", 16, "-m 0", shrinking, shrunk, 2048, nullptr, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + (c.homeOnImage ? ", home on it" : ""));
+        SCOPED_TRACE(std::string(c.type) + ", home " + (c.home ? c.home : "elsewhere"));
         const MountedImage image(c.type, c.megabytes, c.options);
         if (!image.Failure().empty())
             GTEST_SKIP() << image.Failure();
@@ -291,8 +299,14 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         const std::string other = image.path() + "/other.lst";
         std::ofstream(list, std::ios::binary) << c.old;
         std::filesystem::create_hard_link(list, other);
-        const std::string home = c.homeOnImage ? image.path() + "/home" : elsewhere.path();
-        std::filesystem::create_directory(home);
+        std::optional<MountedImage> homeImage;
+        std::string home = elsewhere.path();
+        if (c.home == kSecondImage) {
+            home = homeImage.emplace(c.type, c.megabytes).path();
+        } else if (c.home) {
+            home = image.path() + "/home";
+            ASSERT_EQ(std::system((c.home + (" " + home) + " >&2").c_str()), 0);
+        }
         const ScopedVariable homeFolder("HOME", home), temporaryFolder("TMPDIR", home);
         if (c.free) {
             image.FillUpTo(c.free);

@@ -4,6 +4,7 @@
 #include "platform/file/InputFile.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/file/FileSystem.h"
+#include "platform/text/Format.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/FileAccess.h"
 #include "tests/support/FileFaults.h"
@@ -254,6 +255,14 @@ TEST(File, AFolderThatTakesNoTemporaryFileHasTheFileWrittenInPlace)
     }
     WriteFileReplacing(name, "new");
     EXPECT_EQ(ReadFileBytes(name), "new");
+    // Nor the home folder nor the temporary folder takes the copy of the old bytes: the
+    // refusal says that, not that a disk is full.
+    {
+        const ScopedVariable home("HOME", dir.file("missing")),
+            temporary("TMPDIR", dir.file("missing"));
+        ExpectCreateError(name, kNoFolderForCopy);
+    }
+    EXPECT_EQ(ReadFileBytes(name), "new");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"Pellicor.lst"});
 }
 
@@ -480,18 +489,42 @@ TEST(File, AWriteInPlaceCountsAllItPutsOnEachFileSystem)
     EXPECT_EQ(writeWithRoom(small, {{device, std::uint64_t{1} << 52, kExt4}}), "");
     WriteFileReplacing(name, old);
 
+    // A copy that does not fit beside the file goes to the home folder on another file
+    // system with room, unless that draws on the same pool as the file's own: two file
+    // systems of a pooled kind (btrfs, bcachefs, ZFS) whose pool cannot be told are counted
+    // as one. The write's own room is counted on its own file system, wherever the copy goes.
     const TempDir elsewhere("/dev/shm");
     const dev_t homeDevice = StatOf(elsewhere.path()).st_dev;
     if (homeDevice == device)
         GTEST_SKIP() << "/dev/shm is on the temporary folder's file system: no home elsewhere";
     const ScopedVariable homeElsewhere("HOME", elsewhere.path());
-    for (const std::uint64_t free : {blocks(old.size()) - 1, blocks(old.size())}) {
-        EXPECT_EQ(writeWithRoom(small, {{device, 0, kExt4}, {homeDevice, free, kExt4}}),
-                  free < blocks(old.size()) ? full : "");
+    const std::string grown(6 * kBlock, 'g');
+    const std::uint64_t copy = blocks(old.size()), plenty = 1 << 20;
+    const std::uint64_t grows = blocks(grown.size()) - StatOf(name).st_blocks * 512 / kBlock;
+    const struct {
+        const std::string& bytes;
+        std::uint64_t free, homeFree;
+        long type, homeType;
+        bool refused;
+    } rows[] = {
+        {small, 0, copy - 1, kExt4, kExt4, true},
+        {small, 0, copy, kExt4, kExt4, false},
+        {grown, grows - 1, plenty, kExt4, kExt4, true},
+        {grown, grows, plenty, kExt4, kExt4, false},
+        {small, 1 + copy - 1, plenty, kBtrfs, kBtrfs, true},
+        {small, 1 + copy - 1, plenty, kBtrfs, kExt4, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Format("%d bytes, %d blocks free, %d at home", row.bytes.size(), row.free,
+                            row.homeFree));
+        EXPECT_EQ(writeWithRoom(row.bytes,
+                                {{device, row.free, row.type}, {homeDevice, row.homeFree, row.homeType}}),
+                  row.refused ? full : "");
         EXPECT_EQ(elsewhere.entries(), std::vector<std::string>{});
+        EXPECT_EQ(dir.entries(), names);
+        EXPECT_TRUE(ReadFileBytes(other) == (row.refused ? old : row.bytes));
+        WriteFileReplacing(name, old);
     }
-    EXPECT_EQ(ReadFileBytes(other), small);
-    EXPECT_EQ(dir.entries(), names);
 }
 
 // No signal of a session's end (log-out, closed terminal, Ctrl+C) stops a write half way:
