@@ -343,7 +343,8 @@ TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
 {
     std::string firstList, firstWritten, secondList, secondWritten;
     for (int i = 1; i <= 65000; ++i) {
-        const std::string row = Format("\"AB%d\";%d\r\n", i, i), plain = Format("AB%d;%d\r\n", i, i);
+        const std::string row = Format("\"AB%d\";%d\r\n", i, i),
+                          plain = Format("AB%d;%d\r\n", i, i);
         if (i <= 30000) {
             firstList += row;
             firstWritten += plain;

@@ -517,8 +517,8 @@ TEST(File, AWriteInPlaceCountsAllItPutsOnEachFileSystem)
     for (const auto& row : rows) {
         SCOPED_TRACE(Format("%d bytes, %d blocks free, %d at home", row.bytes.size(), row.free,
                             row.homeFree));
-        EXPECT_EQ(writeWithRoom(row.bytes,
-                                {{device, row.free, row.type}, {homeDevice, row.homeFree, row.homeType}}),
+        EXPECT_EQ(writeWithRoom(row.bytes, {{device, row.free, row.type},
+                                            {homeDevice, row.homeFree, row.homeType}}),
                   row.refused ? full : "");
         EXPECT_EQ(elsewhere.entries(), std::vector<std::string>{});
         EXPECT_EQ(dir.entries(), names);
