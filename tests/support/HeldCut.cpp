@@ -14,6 +14,28 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace {
+
+// One byte with room for one descriptor beside it, as the socket passes descriptors.
+struct TRightsMessage {
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
+    char byte = 0;
+    iovec data{&byte, 1};
+    msghdr message{};
+
+    TRightsMessage()
+    {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+    }
+    TRightsMessage(const TRightsMessage&) = delete;
+    TRightsMessage& operator=(const TRightsMessage&) = delete;
+};
+
+}  // namespace
+
 HeldCut::HeldCut(std::uint64_t length, std::chrono::milliseconds hold)
     : length_(length), hold_(hold)
 {
@@ -55,37 +77,23 @@ void HeldCut::Trap() const
     if (listener < 0)
         return;
     // The listener goes to the watcher as a descriptor of its own.
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
-    char byte = 0;
-    iovec data{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    TRightsMessage passed;
+    cmsghdr* rights = CMSG_FIRSTHDR(&passed.message);
     rights->cmsg_level = SOL_SOCKET;
     rights->cmsg_type = SCM_RIGHTS;
     rights->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(rights), &listener, sizeof(int));
-    ::sendmsg(sockets_[1], &message, MSG_NOSIGNAL);
+    ::sendmsg(sockets_[1], &passed.message, MSG_NOSIGNAL);
     ::close(listener);
 }
 
 void HeldCut::Watch()
 {
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int))> control{};
-    char byte = 0;
-    iovec data{&byte, 1};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
+    TRightsMessage passed;
     pollfd ready{sockets_[0], POLLIN, 0};
-    if (::poll(&ready, 1, 0) != 1 || ::recvmsg(sockets_[0], &message, 0) != 1)
+    if (::poll(&ready, 1, 0) != 1 || ::recvmsg(sockets_[0], &passed.message, 0) != 1)
         return;  // no trap: the program runs unheld, and WaitUntilHeld says so
-    std::memcpy(&listener_, CMSG_DATA(CMSG_FIRSTHDR(&message)), sizeof(int));
+    std::memcpy(&listener_, CMSG_DATA(CMSG_FIRSTHDR(&passed.message)), sizeof(int));
     thread_ = std::thread([this] {
         while (!stop_) {
             pollfd notified{listener_, POLLIN, 0};
