@@ -1,8 +1,13 @@
 #include "platform/file/FileLock.h"
 
+#include "platform/file/FileErrors.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <thread>
+
+// The reason a refused write gives names the bound.
+static_assert(kFileLockWait == std::chrono::seconds(10));
 
 int LockFile(int fd, std::chrono::steady_clock::time_point deadline)
 {

@@ -57,7 +57,8 @@ void HeldCut::Trap() const
     const auto low = static_cast<std::uint32_t>(length_);
     const auto high = static_cast<std::uint32_t>(length_ >> 32);
     constexpr std::uint32_t kLengthAt = offsetof(seccomp_data, args) + sizeof(std::uint64_t);
-    // ftruncate(fd, length) on this machine's kind is handed to the watcher; all else passes.
+    // ftruncate(fd, length) is handed to the watcher; all else passes (as does everything on
+    // another kind of machine than x86-64, where WaitUntilHeld then fails the test).
     sock_filter program[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 7),
