@@ -8,6 +8,10 @@
 // The reasons and errors that the reader and the writer give, in the system's texts.
 
 inline const char* const kNotRegular = "Not a regular file";
+// An in-place write keeps a copy of the old bytes; where no folder takes one, it is refused.
+inline const char* const kNoFolderForCopy = "No folder takes a copy of its old content";
+// Another program's write of the file has held it past the bound (kFileLockWait).
+inline const char* const kFileLocked = "Another program has held it for 10 seconds";
 
 std::string ErrorText(int error);
 // Why a file of this mode is neither read nor replaced.

@@ -13,6 +13,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <linux/btrfs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
 #include <vector>
@@ -21,14 +25,20 @@ namespace {
 
 // The kinds of file system (statfs's f_type) that write every changed block anew, copied on
 // write or logged: an overwrite there needs as much free room as it writes, and a reservation
-// promises nothing for the blocks the file has already.
-constexpr std::array<std::uint32_t, 5> kCopyOnWrite{
-    0x9123683E,  // btrfs
-    0xCA451A4E,  // bcachefs
-    0x2FC12FC1,  // ZFS
-    0x3434,      // NILFS2
-    0xF2F52010,  // F2FS, which writes out of place unless told otherwise
+// promises nothing for the blocks the file has already. Some of them give each subvolume or
+// dataset a device number of its own, though all draw on one pool of free room.
+struct TCopyOnWriteKind {
+    std::uint32_t type;
+    bool pooled;
 };
+constexpr std::uint32_t kBtrfs = 0x9123683E;
+constexpr std::array<TCopyOnWriteKind, 5> kCopyOnWrite{{
+    {kBtrfs, true},
+    {0xCA451A4E, true},   // bcachefs
+    {0x2FC12FC1, true},   // ZFS
+    {0x3434, false},      // NILFS2
+    {0xF2F52010, false},  // F2FS, which writes out of place unless told otherwise
+}};
 
 // A file system's room, in its blocks: counted so, free room never overflows. The room
 // counted is what an ordinary user may fill: a copy-on-write file system counts far more
@@ -38,12 +48,44 @@ struct TRoom {
     std::uint64_t freeBlocks = 0;
     std::uint64_t blockSize = 1;
     bool copyOnWrite = false;
+    // Of a kind whose subvolumes share one pool; the pool's id where it can be told.
+    std::uint32_t type = 0;
+    bool pooled = false;
+    std::optional<std::array<unsigned char, 16>> pool;
 
     std::uint64_t Blocks(std::uint64_t bytes) const
     {
         return bytes / blockSize + (bytes % blockSize != 0);
     }
 };
+
+// A btrfs file system's own id, one for all its subvolumes (each has a device number and a
+// statfs id of its own). Read through fd, or where that is a path alone (O_PATH) and takes no
+// ioctl, through the same file opened for reading; none where that is refused.
+std::optional<std::array<unsigned char, 16>> BtrfsId(int fd)
+{
+    btrfs_ioctl_fs_info_args info{};
+    if (::ioctl(fd, BTRFS_IOC_FS_INFO, &info) != 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        const FileDescriptor readable(
+            ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (readable.get() < 0 || ::ioctl(readable.get(), BTRFS_IOC_FS_INFO, &info) != 0)
+            return std::nullopt;
+    }
+    std::array<unsigned char, 16> id{};
+    std::memcpy(id.data(), info.fsid, id.size());
+    return id;
+}
+
+// Whether two file systems may draw on one pool of free room: one device, or one btrfs file
+// system under two subvolumes. Two of a pooled kind whose pool cannot be told (bcachefs, ZFS,
+// a btrfs folder this process may not read) are counted as one.
+bool SharePool(const TRoom& a, const TRoom& b)
+{
+    if (a.device == b.device)
+        return true;
+    return a.pooled && a.type == b.type && (!a.pool || !b.pool || *a.pool == *b.pool);
+}
 
 // The room of the file system that fd (a file or folder) lies on; 0 or the system's reason.
 int RoomOf(int fd, TRoom& room)
@@ -57,8 +99,13 @@ int RoomOf(int fd, TRoom& room)
     room.device = info.st_dev;
     room.freeBlocks = space.f_bavail;
     room.blockSize = std::max<std::uint64_t>(space.f_frsize, 1);
-    room.copyOnWrite = std::find(kCopyOnWrite.begin(), kCopyOnWrite.end(),
-                                 static_cast<std::uint32_t>(kind.f_type)) != kCopyOnWrite.end();
+    room.type = static_cast<std::uint32_t>(kind.f_type);
+    const auto found = std::find_if(kCopyOnWrite.begin(), kCopyOnWrite.end(),
+                                    [&](const TCopyOnWriteKind& k) { return k.type == room.type; });
+    room.copyOnWrite = found != kCopyOnWrite.end();
+    room.pooled = room.copyOnWrite && found->pooled;
+    if (room.type == kBtrfs)
+        room.pool = BtrfsId(fd);
     return 0;
 }
 
@@ -82,18 +129,20 @@ std::uint64_t CopyLength(std::uint64_t oldLength, std::uint64_t length)
 }
 
 // The folders that take the copy of the old bytes, in order, each with room for it (and for
-// the write itself where it lies on the file's file system): beside the file where its
-// folder takes files, then the home folder, then the temporary folder. None, with the reason
-// in refusal, where the file's file system has no room for the write or no folder takes the
-// copy. fd is the file's, open or as a path.
+// the write itself where it draws on the pool of the file's file system): beside the file
+// where its folder takes files, then the home folder, then the temporary folder. None, with
+// the reason in refusal, where the file's file system has no room for the write, no folder
+// takes files, or none has room for the copy. fd is the file's, open or as a path.
 std::vector<std::string> FoldersForCopy(const TFileWritePlan& plan, int fd, const struct stat& old,
-                                        std::uint64_t length, int& refusal)
+                                        std::uint64_t length, std::string& refusal)
 {
     TRoom own;
-    if ((refusal = RoomOf(fd, own)))
+    if (const int error = RoomOf(fd, own)) {
+        refusal = ErrorText(error);
         return {};
+    }
     const std::uint64_t need = WriteBlocks(own, old, length);
-    refusal = ENOSPC;
+    refusal = ErrorText(ENOSPC);
     if (own.freeBlocks < need)
         return {};
     std::vector<std::string> candidates;
@@ -106,18 +155,24 @@ std::vector<std::string> FoldersForCopy(const TFileWritePlan& plan, int fd, cons
             candidates.emplace_back(folder);
     const std::uint64_t copyLength = CopyLength(static_cast<std::uint64_t>(old.st_size), length);
     std::vector<std::string> folders;
+    bool anyFolder = false;
     for (const std::string& folder : candidates) {
         const FileDescriptor at(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         TRoom room;
         if (at.get() < 0 || RoomOf(at.get(), room) != 0)
             continue;
-        const std::uint64_t blocks =
-            room.Blocks(copyLength) + (room.device == own.device ? need : 0);
-        if (room.freeBlocks >= blocks)
+        anyFolder = true;
+        // On one pool, the copy and the write both take from it, as each file system counts.
+        const bool onePool = SharePool(room, own);
+        const std::uint64_t copy = room.Blocks(copyLength);
+        if (room.freeBlocks >= copy + (onePool ? room.Blocks(need * own.blockSize) : 0) &&
+            (!onePool || own.freeBlocks >= need + own.Blocks(copyLength)))
             folders.push_back(folder);
     }
-    if (!folders.empty())
-        refusal = 0;
+    if (!anyFolder)
+        refusal = kNoFolderForCopy;
+    else if (!folders.empty())
+        refusal.clear();
     return folders;
 }
 
@@ -204,45 +259,45 @@ bool GiveOldContentBack(int fd, const std::string& old, std::uint64_t length, bo
 
 }  // namespace
 
-int InPlaceRoomRefusal(const TFileWritePlan& plan, std::uint64_t length)
+std::string InPlaceRoomRefusal(const TFileWritePlan& plan, std::uint64_t length)
 {
     const FileDescriptor fd(::open(plan.target.c_str(), O_PATH | O_CLOEXEC));
     if (fd.get() < 0)
-        return errno;
-    int refusal = 0;
+        return ErrorText(errno);
+    std::string refusal;
     FoldersForCopy(plan, fd.get(), plan.old, length, refusal);
     return refusal;
 }
 
-void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, const std::string& bytes,
-                  TKeptCopy* kept)
+void WriteInPlace(const std::string& fileName, const TFileWritePlan& plan, FileDescriptor& fd,
+                  const std::string& bytes, TKeptCopy* kept)
 {
     // Read and write: the old bytes are read through it, and where the file system has no
     // fallocate the C library reserves the length by reading and writing the file.
-    FileDescriptor fd(::open(plan.target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        ThrowCreateError(fileName, ErrorText(errno));
     struct stat old {};
     if (::fstat(fd.get(), &old) != 0 || !S_ISREG(old.st_mode))
         ThrowCreateError(fileName, kNotRegular);
     std::string oldBytes;
     if (const int error = ReadDescriptor(fd.get(), oldBytes))
         ThrowCreateError(fileName, ErrorText(error));
-    int refusal = 0;
+    std::string refusal;
     const std::vector<std::string> folders =
         FoldersForCopy(plan, fd.get(), old, bytes.size(), refusal);
+    if (folders.empty())
+        ThrowCreateError(fileName, refusal);
     const std::uint64_t copyLength = CopyLength(oldBytes.size(), bytes.size());
-    const TKeptCopy copy{KeepCopy(plan, folders, fd.get(), static_cast<off_t>(copyLength), refusal),
+    int error = 0;
+    const TKeptCopy copy{KeepCopy(plan, folders, fd.get(), static_cast<off_t>(copyLength), error),
                          copyLength, copyLength == oldBytes.size()};
     if (copy.name.empty())
-        ThrowCreateError(fileName, ErrorText(refusal));
-    if ((refusal = Reserve(fd.get(), bytes.size()))) {
+        ThrowCreateError(fileName, ErrorText(error));
+    if ((error = Reserve(fd.get(), bytes.size()))) {
         // A reservation that stopped part-way may have grown the file by zeros after the old
         // bytes; the old bytes are there either way.
         [[maybe_unused]] const bool restored =
             ::ftruncate(fd.get(), static_cast<off_t>(oldBytes.size())) == 0;
         ::unlink(copy.name.c_str());
-        ThrowCreateError(fileName, ErrorText(refusal));
+        ThrowCreateError(fileName, ErrorText(error));
     }
     bool truncated = false;
     const bool written = WriteNewContent(fd.get(), bytes, oldBytes.size(), truncated);

@@ -9,7 +9,9 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HeldCut.h"
 #include "tests/support/MountedImage.h"
+#include "tests/support/ProgramRun.h"
 #include "widgets/FieldEdit.h"
 
 #include <QApplication>
@@ -17,9 +19,12 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,8 +250,10 @@ TEST_F(ListManagerTest, AFileSizeLimitIsRefusedAndKeepsEveryFile)
 // with LF written back as 952,784 with CR LF, some 1,084 KB free), the copy goes to the home
 // folder on another file system and the list is written; where the home and temporary
 // folders lie on the same full file system, the exit refuses before the first byte and both
-// names keep the old list whole. On one that overwrites in place (ext4) a list that shrinks
-// needs no room of its own: 25,494 bytes written back as 3,500 with 2 KB free.
+// names keep the old list whole, also where they are another subvolume of it, which has a
+// device number of its own but draws on the same pool. On one that overwrites in place
+// (ext4) a list that shrinks needs no room of its own: 25,494 bytes written back as 3,500
+// with 2 KB free.
 TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
 {
     if (RanWithOwnMounts())
@@ -262,6 +269,7 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
     for (int line = 0; line < 1571; ++line)
         shrinking += "bad plate!;7\r\n";
     const TempDir elsewhere;
+    static constexpr const char* kSecondImage = "on a second image";
     const struct {
         const char* type;
         int megabytes;
@@ -269,16 +277,20 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         const std::string& old;
         const std::string& written;
         unsigned long long free;  // 0: as made
-        bool homeOnImage;
+        // Made on the image by this command: a folder, or a subvolume; else elsewhere, or
+        // on a second image of the same type.
+        const char* home;
         bool saved;
     } cases[] = {
-        {"ext2", 16, "", lf, crlf, 0, false, true},
-        {"btrfs", 128, "", lf, crlf, 1084 * 1024, true, false},
-        {"btrfs", 128, "", lf, crlf, 1084 * 1024, false, true},
-        {"ext4", 16, "-m 0", shrinking, shrunk, 2048, false, true},
+        {"ext2", 16, "", lf, crlf, 0, nullptr, true},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, "mkdir", false},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, "btrfs subvolume create", false},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, nullptr, true},
+        {"btrfs", 128, "", lf, crlf, 1084 * 1024, kSecondImage, true},
+        {"ext4", 16, "-m 0", shrinking, shrunk, 2048, nullptr, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + (c.homeOnImage ? ", home on it" : ""));
+        SCOPED_TRACE(std::string(c.type) + ", home " + (c.home ? c.home : "elsewhere"));
         const MountedImage image(c.type, c.megabytes, c.options);
         if (!image.Failure().empty())
             GTEST_SKIP() << image.Failure();
@@ -287,8 +299,14 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         const std::string other = image.path() + "/other.lst";
         std::ofstream(list, std::ios::binary) << c.old;
         std::filesystem::create_hard_link(list, other);
-        const std::string home = c.homeOnImage ? image.path() + "/home" : elsewhere.path();
-        std::filesystem::create_directory(home);
+        std::optional<MountedImage> homeImage;
+        std::string home = elsewhere.path();
+        if (c.home == kSecondImage) {
+            home = homeImage.emplace(c.type, c.megabytes).path();
+        } else if (c.home) {
+            home = image.path() + "/home";
+            ASSERT_EQ(std::system((c.home + (" " + home) + " >&2").c_str()), 0);
+        }
         const ScopedVariable homeFolder("HOME", home), temporaryFolder("TMPDIR", home);
         if (c.free) {
             image.FillUpTo(c.free);
@@ -312,6 +330,66 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
         ui.VerifyDone();
     }
 }
+
+#ifdef TAVRIN_PELLICOR_FILE
+// Two programs in one folder that end together (a log-out ends both with SIGTERM within a
+// millisecond) write their lists one after the other, never into each other, whether the
+// list is replaced or written in place (a second name): the list file ends whole as one of
+// the two lists, and each program says "File saved" truly. With the first program's write
+// held for 3 s where its file holds its new bytes and is not yet cut to them (a list of
+// 30,000 plates over one of 65,000), the second one's write waits for it, then writes its own
+// list of 65,000 plates whole.
+TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
+{
+    std::string firstList, firstWritten, secondList, secondWritten;
+    for (int i = 1; i <= 65000; ++i) {
+        const std::string row = Format("\"AB%d\";%d\r\n", i, i),
+                          plain = Format("AB%d;%d\r\n", i, i);
+        if (i <= 30000) {
+            firstList += row;
+            firstWritten += plain;
+        }
+        secondList += row;
+        secondWritten += plain;
+    }
+    for (const bool inPlace : {true, false}) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "replaced") + (held ? ", held" : ""));
+            const TempDir folder;
+            const std::string list = folder.file("Pellicor.lst");
+            std::vector<std::string> names{"Pellicor", "Pellicor.ini", "Pellicor.lst"};
+            std::ofstream(list, std::ios::binary) << firstList;
+            if (inPlace) {
+                std::filesystem::create_hard_link(list, folder.file("other.lst"));
+                names.push_back("other.lst");
+            }
+            HeldCut cut(firstWritten.size(), std::chrono::seconds(3));
+            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path(),
+                             ProgramRun::TStart{RLIM_INFINITY, {}, false, held ? &cut : nullptr});
+            ASSERT_TRUE(first.WaitUntilRead("Pellicor.lst")) << first.Ending();
+            std::ofstream(list, std::ios::binary | std::ios::trunc) << secondList;
+            ProgramRun second(TAVRIN_PELLICOR_FILE, folder.path());
+            ASSERT_TRUE(second.WaitUntilRead("Pellicor.lst")) << second.Ending();
+            first.Signal(SIGTERM);
+            ASSERT_TRUE(!held || cut.WaitUntilHeld()) << first.Ending();
+            second.Signal(SIGTERM);
+            ASSERT_TRUE(first.WaitForEnd()) << first.Ending();
+            ASSERT_TRUE(second.WaitForEnd()) << second.Ending();
+            const std::string now = ReadFileBytes(list);
+            EXPECT_TRUE(now == secondWritten || (!held && now == firstWritten))
+                << now.size() << " bytes";
+            EXPECT_TRUE(!inPlace || ReadFileBytes(folder.file("other.lst")) == now);
+            for (ProgramRun* program : {&first, &second}) {
+                EXPECT_EQ(program->ExitCode(), 0) << program->Ending();
+                EXPECT_NE(program->Errors().find("Tavrin List: File saved " + list + "\n"),
+                          std::string::npos)
+                    << program->Errors();
+            }
+            EXPECT_EQ(folder.entries(), names);
+        }
+    }
+}
+#endif
 
 // A list file that the exit could not write is found out before the window closes: the
 // close says so first, with the reason the write would give, and Cancel keeps the window

@@ -27,8 +27,10 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
                        const TStart& start)
 {
     const fs::path program = fs::path(folder) / fs::path(programFile).filename();
+    // A second program in the folder starts from the same file.
     std::error_code linked;
-    fs::create_hard_link(programFile, program, linked);
+    if (!fs::exists(program))
+        fs::create_hard_link(programFile, program, linked);
     if (linked)
         fs::copy_file(programFile, program);
     watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -63,9 +65,13 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = start.fileSizeLimit;
         ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (start.heldCut)
+            start.heldCut->Trap();
     });
     process_.start();
     process_.waitForStarted(kTimeoutMs);
+    if (start.heldCut)
+        start.heldCut->Watch();
     // The reader goes before the program has written anything.
     for (int end : errorPipe)
         if (end >= 0)

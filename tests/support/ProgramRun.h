@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulators/TempDir.h"
+#include "tests/support/HeldCut.h"
 
 #include <QProcess>
 
@@ -22,10 +23,12 @@ public:
         // terminal that was closed: Errors() then has nothing. Qt's line about the missing
         // runtime folder goes there first, before any window.
         bool errorsToClosedPipe = false;
+        // Its write made slow at a cut of a file, as this says.
+        HeldCut* heldCut = nullptr;
     };
 
-    // programFile is linked into folder under its own name and started from there. Reads
-    // of the files in folder are watched from before the start.
+    // programFile is linked into folder under its own name (unless there already) and started
+    // from there. Reads of the files in folder are watched from before the start.
     ProgramRun(const std::string& programFile, const std::string& folder, const TStart& start);
     ProgramRun(const std::string& programFile, const std::string& folder,
                rlim_t fileSizeLimit = RLIM_INFINITY)

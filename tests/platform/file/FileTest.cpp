@@ -1,7 +1,10 @@
 #include "platform/text/Errors.h"
+#include "platform/file/FileDescriptor.h"
+#include "platform/file/FileLock.h"
 #include "platform/file/InputFile.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/file/FileSystem.h"
+#include "platform/text/Format.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/FileAccess.h"
 #include "tests/support/FileFaults.h"
@@ -10,16 +13,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
 using namespace std::string_literals;
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -247,6 +255,14 @@ TEST(File, AFolderThatTakesNoTemporaryFileHasTheFileWrittenInPlace)
     }
     WriteFileReplacing(name, "new");
     EXPECT_EQ(ReadFileBytes(name), "new");
+    // Nor the home folder nor the temporary folder takes the copy of the old bytes: the
+    // refusal says that, not that a disk is full.
+    {
+        const ScopedVariable home("HOME", dir.file("missing")),
+            temporary("TMPDIR", dir.file("missing"));
+        ExpectCreateError(name, kNoFolderForCopy);
+    }
+    EXPECT_EQ(ReadFileBytes(name), "new");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"Pellicor.lst"});
 }
 
@@ -473,18 +489,42 @@ TEST(File, AWriteInPlaceCountsAllItPutsOnEachFileSystem)
     EXPECT_EQ(writeWithRoom(small, {{device, std::uint64_t{1} << 52, kExt4}}), "");
     WriteFileReplacing(name, old);
 
+    // A copy that does not fit beside the file goes to the home folder on another file
+    // system with room, unless that draws on the same pool as the file's own: two file
+    // systems of a pooled kind (btrfs, bcachefs, ZFS) whose pool cannot be told are counted
+    // as one. The write's own room is counted on its own file system, wherever the copy goes.
     const TempDir elsewhere("/dev/shm");
     const dev_t homeDevice = StatOf(elsewhere.path()).st_dev;
     if (homeDevice == device)
         GTEST_SKIP() << "/dev/shm is on the temporary folder's file system: no home elsewhere";
     const ScopedVariable homeElsewhere("HOME", elsewhere.path());
-    for (const std::uint64_t free : {blocks(old.size()) - 1, blocks(old.size())}) {
-        EXPECT_EQ(writeWithRoom(small, {{device, 0, kExt4}, {homeDevice, free, kExt4}}),
-                  free < blocks(old.size()) ? full : "");
+    const std::string grown(6 * kBlock, 'g');
+    const std::uint64_t copy = blocks(old.size()), plenty = 1 << 20;
+    const std::uint64_t grows = blocks(grown.size()) - StatOf(name).st_blocks * 512 / kBlock;
+    const struct {
+        const std::string& bytes;
+        std::uint64_t free, homeFree;
+        long type, homeType;
+        bool refused;
+    } rows[] = {
+        {small, 0, copy - 1, kExt4, kExt4, true},
+        {small, 0, copy, kExt4, kExt4, false},
+        {grown, grows - 1, plenty, kExt4, kExt4, true},
+        {grown, grows, plenty, kExt4, kExt4, false},
+        {small, 1 + copy - 1, plenty, kBtrfs, kBtrfs, true},
+        {small, 1 + copy - 1, plenty, kBtrfs, kExt4, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Format("%d bytes, %d blocks free, %d at home", row.bytes.size(), row.free,
+                            row.homeFree));
+        EXPECT_EQ(writeWithRoom(row.bytes, {{device, row.free, row.type},
+                                            {homeDevice, row.homeFree, row.homeType}}),
+                  row.refused ? full : "");
         EXPECT_EQ(elsewhere.entries(), std::vector<std::string>{});
+        EXPECT_EQ(dir.entries(), names);
+        EXPECT_TRUE(ReadFileBytes(other) == (row.refused ? old : row.bytes));
+        WriteFileReplacing(name, old);
     }
-    EXPECT_EQ(ReadFileBytes(other), small);
-    EXPECT_EQ(dir.entries(), names);
 }
 
 // No signal of a session's end (log-out, closed terminal, Ctrl+C) stops a write half way:
@@ -516,6 +556,62 @@ TEST(File, TheSignalsOfASessionsEndWaitForTheWrite)
     }
     for (int k = 0; k < 3; ++k)
         ::sigaction(ends[k], &old[k], nullptr);
+}
+
+// Two programs that write one file (a log-out ends both) write it one after the other: a
+// write holds the file against every other writer, under any name, from before its first
+// byte until it is whole. While another holds it (here this test, as the other program's
+// write would), the write waits, then writes all of its bytes; where the other replaced the
+// file meanwhile, the write lands on the file now under the name. One that holds it past the
+// bound (a hung program) has the write refused, and the file stays as that one leaves it.
+TEST(File, AWriteWaitsWhileAnotherProgramWritesTheFile)
+{
+    TempDir dir;
+    const std::string name = dir.file("Pellicor.lst"), other = dir.file("other.lst");
+    const auto holdFile = [&] {
+        auto holder = std::make_unique<FileDescriptor>(::open(name.c_str(), O_RDWR | O_CLOEXEC));
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        EXPECT_EQ(::fcntl(holder->get(), F_OFD_SETLK, &whole), 0);
+        return holder;
+    };
+    for (const bool inPlace : {false, true}) {
+        for (const bool replacedMeanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "replaced") +
+                         (replacedMeanwhile ? ", replaced by the other" : ""));
+            WriteFileReplacing(name, "old");
+            if (inPlace)
+                fs::create_hard_link(name, other);
+            auto holder = holdFile();
+            const auto start = std::chrono::steady_clock::now();
+            auto writer = std::async(std::launch::async, [&] { return WriteError(name, "new"); });
+            std::this_thread::sleep_for(300ms);
+            if (replacedMeanwhile) {
+                WriteFileReplacing(dir.file("theirs"), "theirs");
+                fs::rename(dir.file("theirs"), name);
+            }
+            EXPECT_EQ(writer.wait_for(0s), std::future_status::timeout) << "no wait";
+            holder.reset();
+            EXPECT_EQ(writer.get(), "");
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+            EXPECT_EQ(ReadFileBytes(name), "new");
+            if (inPlace) {
+                EXPECT_EQ(ReadFileBytes(other), replacedMeanwhile ? "old" : "new");
+            }
+            fs::remove(other);
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"Pellicor.lst"});
+        }
+    }
+    fs::create_hard_link(name, other);
+    const auto holder = holdFile();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WriteError(name, "newer"), "Cannot create file \"" + name + "\". " + kFileLocked);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, kFileLockWait);
+    EXPECT_LT(waited, kFileLockWait + 1s);
+    EXPECT_EQ(ReadFileBytes(other), "new");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Pellicor.lst", "other.lst"}));
 }
 
 TEST(File, ExistenceIsForFilesNotFolders)
