@@ -4,6 +4,7 @@
 
 #include "listmanager/Program.h"
 #include "platform/file/InputFile.h"
+#include "platform/file/ProgramPath.h"
 #include "platform/net/InetAddress.h"
 #include "platform/net/NetPorts.h"
 #include "platform/text/Format.h"
@@ -225,6 +226,9 @@ TEST_F(ListManagerTest, TheSessionsEndStopsACommandThatOnlyReadsFromTheDevice)
         for (const char* shown :
              {"upload aborted", "Device info", "failed", "Changes have been made"})
             EXPECT_EQ(errors.find(shown), std::string::npos) << errors;
+        // Written once: a send's end writes nothing over what the session's end wrote.
+        const size_t saved = errors.find("File saved");
+        EXPECT_EQ(errors.find("File saved", saved + 1), std::string::npos) << errors;
     }
 
     // A search whose modules keep answering as new ones, 50 ms apart for four seconds, stops
@@ -277,6 +281,50 @@ TEST_F(ListManagerTest, TheSessionsEndStopsACommandThatOnlyReadsFromTheDevice)
     EXPECT_EQ(errors.find("communication failure"), std::string::npos) << errors;
     EXPECT_NE(errors.find("File saved " + ListFile()), std::string::npos) << errors;
     SetDevicePortForTesting(0);
+}
+
+// A log-out during a Send of 1,000 plates to a device that takes 300 ms over each block (20 s
+// for the list): the files are written at once, with the plate and the device row added in
+// the session, and the device under way goes on getting its list. The session manager's kill
+// 3 s after the end (systemd's comes after 90 s) then takes nothing the person made, and no
+// part of a write is left beside the files.
+TEST(ListManagerSessionEnd, ASendGoingOnAtTheSessionsEndLeavesTheKillNothingToTake)
+{
+    std::string before;
+    for (int i = 1; i <= 1000; ++i)
+        before += Format("K%d;%d\r\n", i, i);
+    if (!InChildTest()) {
+        const TempDir folder;
+        std::ofstream(folder.file("Pellicor.lst"), std::ios::binary) << before;
+        const ChildTestEnd end = RunChildTest(folder.path());
+        EXPECT_EQ(end.signal, SIGKILL) << end.output;
+        EXPECT_TRUE(ReadFileBytes(folder.file("Pellicor.lst")) == before + "NEW1;77\r\n");
+        ASSERT_EQ(folder.entries(), (std::vector<std::string>{"Pellicor.ini", "Pellicor.lst"}));
+        EXPECT_NE(ReadFileBytes(folder.file("Pellicor.ini")).find("=127.0.0.1"), std::string::npos);
+        return;
+    }
+    SetProgramFileNameForTesting(std::filesystem::current_path() / "Pellicor");
+    DeviceSimulator device;
+    DeviceSimulator::BlockRule slow;
+    slow.delayMs = 300;
+    device.AddRule(slow);
+    SetDevicePortForTesting(device.Port());
+    std::thread sessionManager;
+    RunTavrinList([&](pellicor::TFormMain& f) {
+        f.PlateList1->AddRow("1", {"NEW1", "77"});
+        f.HostList1->AddRow("1", {device.Address(), "", ""});
+        f.HostList1->SetSelected(0, true);
+        f.UpdateUI();
+        f.Modified = true;
+        sessionManager = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            SignalSelf(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            SignalSelf(SIGKILL);
+        });
+        f.btnSend->click();
+    });
+    sessionManager.join();
 }
 
 #ifdef TAVRIN_PELLICOR_FILE
