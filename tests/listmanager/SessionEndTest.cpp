@@ -13,6 +13,7 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -376,25 +377,32 @@ TEST_F(ListManagerTest, AnExitPastTheFileSizeLimitKeepsTheProgramAndTheOldList)
     }
 }
 
-// Started as `Pellicor 2>&1 | tee log` in a terminal since closed: the line saying that
-// the settings cannot be written (here a file-size limit below them, not below the list)
-// goes nowhere, and the exit goes on to write the list instead of the program being killed
-// by SIGPIPE.
+// Started as `Pellicor 2>&1 | tee log` in a terminal since closed, or as `Pellicor 2>&-`: the
+// line saying that the settings cannot be written (here a file-size limit below them, not
+// below the list) goes nowhere, and the exit goes on to write the list instead of the
+// program being killed by SIGPIPE. A standard file closed at the start is open on /dev/null
+// before anything else can take its number: on a real X server the connection took
+// descriptor 2, the exit's lines broke it and the program never ended (with no runtime
+// folder, Qt's own first line did, and no window came).
 TEST_F(ListManagerTest, AClosedErrorPipeStopsNothing)
 {
-    const TempDir folder;
-    const std::string list = folder.file("Pellicor.lst");
-    const std::string settings = folder.file("Pellicor.ini");
-    std::ofstream(list, std::ios::binary) << "\"AB12\";5\r\n";
-    std::string devices = "[hostlist]\r\n";
-    for (int i = 1; i <= 200; ++i)
-        devices += Format("device%d=127.0.0.%d\r\n", i, i);
-    std::ofstream(settings, std::ios::binary) << devices;
-    ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), ProgramRun::TStart{2048, {}, true});
-    program.SignalOnceRead("Pellicor.lst", SIGTERM);
-    EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
-    EXPECT_EQ(ReadFileBytes(list), "AB12;5\r\n");
-    EXPECT_EQ(ReadFileBytes(settings), devices);
+    const XServer xServer;
+    for (const auto& start : ProgramRun::StartsWithoutErrorOutput(2048, xServer.Display())) {
+        SCOPED_TRACE(start.Shown());
+        const TempDir folder;
+        const std::string list = folder.file("Pellicor.lst");
+        const std::string settings = folder.file("Pellicor.ini");
+        std::ofstream(list, std::ios::binary) << "\"AB12\";5\r\n";
+        std::string devices = "[hostlist]\r\n";
+        for (int i = 1; i <= 200; ++i)
+            devices += Format("device%d=127.0.0.%d\r\n", i, i);
+        std::ofstream(settings, std::ios::binary) << devices;
+        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), start);
+        program.SignalOnceRead("Pellicor.lst", SIGTERM);
+        EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
+        EXPECT_EQ(ReadFileBytes(list), "AB12;5\r\n");
+        EXPECT_EQ(ReadFileBytes(settings), devices);
+    }
 }
 
 // The ends of a session come in pairs: systemd ends the processes of a session with SIGTERM
@@ -434,8 +442,9 @@ TEST_F(ListManagerTest, ARepeatedSignalChangesNothing)
             std::filesystem::create_hard_link(list, secondName);
             names.push_back("kept.lst");
         }
-        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(),
-                           ProgramRun::TStart{RLIM_INFINITY, c.ignoredAtStart, false});
+        ProgramRun::TStart start;
+        start.ignoredSignals = c.ignoredAtStart;
+        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), start);
         ASSERT_TRUE(program.WaitUntilRead("Pellicor.lst")) << program.Ending();
         program.Signal(c.first);
         std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
