@@ -35,8 +35,10 @@ namespace {
 
 // Tavrin List run as the program runs it, with the real boxes and windows; `during` runs
 // once, in the message loop, when the main window is up. Gives the program's result and
-// what it wrote to the standard error.
-std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain&)> during)
+// what it wrote to the standard error, unless that is left where it goes (a run that is
+// killed would leave its capture file behind).
+std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain&)> during,
+                                          bool captureErrors = true)
 {
     ui::SetCurrentUi(nullptr);
     QTimer::singleShot(0, qApp, [during = std::move(during)] { during(*pellicor::FormMain); });
@@ -45,9 +47,10 @@ std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain
     stop.setSingleShot(true);
     QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     stop.start(60000);
-    testing::internal::CaptureStderr();
+    if (captureErrors)
+        testing::internal::CaptureStderr();
     const int result = pellicor::RunProgram();
-    return {result, testing::internal::GetCapturedStderr()};
+    return {result, captureErrors ? testing::internal::GetCapturedStderr() : ""};
 }
 
 void SignalSelf(int signo)
@@ -299,6 +302,7 @@ TEST(ListManagerSessionEnd, ASendGoingOnAtTheSessionsEndLeavesTheKillNothingToTa
         std::ofstream(folder.file("Pellicor.lst"), std::ios::binary) << before;
         const ChildTestEnd end = RunChildTest(folder.path());
         EXPECT_EQ(end.signal, SIGKILL) << end.output;
+        EXPECT_NE(end.output.find("File saved " + folder.file("Pellicor.lst")), std::string::npos);
         EXPECT_TRUE(ReadFileBytes(folder.file("Pellicor.lst")) == before + "NEW1;77\r\n");
         ASSERT_EQ(folder.entries(), (std::vector<std::string>{"Pellicor.ini", "Pellicor.lst"}));
         EXPECT_NE(ReadFileBytes(folder.file("Pellicor.ini")).find("=127.0.0.1"), std::string::npos);
@@ -311,20 +315,22 @@ TEST(ListManagerSessionEnd, ASendGoingOnAtTheSessionsEndLeavesTheKillNothingToTa
     device.AddRule(slow);
     SetDevicePortForTesting(device.Port());
     std::thread sessionManager;
-    RunTavrinList([&](pellicor::TFormMain& f) {
-        f.PlateList1->AddRow("1", {"NEW1", "77"});
-        f.HostList1->AddRow("1", {device.Address(), "", ""});
-        f.HostList1->SetSelected(0, true);
-        f.UpdateUI();
-        f.Modified = true;
-        sessionManager = std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            SignalSelf(SIGTERM);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            SignalSelf(SIGKILL);
-        });
-        f.btnSend->click();
-    });
+    RunTavrinList(
+        [&](pellicor::TFormMain& f) {
+            f.PlateList1->AddRow("1", {"NEW1", "77"});
+            f.HostList1->AddRow("1", {device.Address(), "", ""});
+            f.HostList1->SetSelected(0, true);
+            f.UpdateUI();
+            f.Modified = true;
+            sessionManager = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                SignalSelf(SIGTERM);
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                SignalSelf(SIGKILL);
+            });
+            f.btnSend->click();
+        },
+        false);
     sessionManager.join();
 }
 
