@@ -1,5 +1,6 @@
 #include "listmanager/Program.h"
 
+#include "platform/signals/StandardFiles.h"
 #include "platform/signals/StartDispositions.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    OpenClosedStandardFiles();
     const TWriteSignalsIgnored writeSignalsIgnored;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pellicor");

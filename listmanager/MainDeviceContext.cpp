@@ -7,6 +7,7 @@
 #include "netsetup/DeviceRows.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/SessionEnd.h"
 
 namespace pellicor {
 
@@ -135,6 +136,9 @@ void TMainDeviceContext::HoldOffInput(bool hold)
 
 void TMainDeviceContext::Pace()
 {
+    // Each report is a step of the command, which holds the message loop between them: the
+    // session's end comes here too, so what it does waits for no more than one exchange.
+    ui::ReachSessionEnd();
     if (Clock::now() - shown_ >= kShowInterval)
         ShowHeldBack();
     else if (!showTimer_.isActive())

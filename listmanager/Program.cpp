@@ -39,6 +39,7 @@ int RunProgram()
         formLantronix = std::make_unique<TFormLantronix>(&formMain);
         FormLantronix = formLantronix.get();
     })();
+    sessionEnd.WhenEnded([&formMain] { formMain.SessionEnded(); });
     formMain.show();
     const int result = sessionEnd.Exec();
     formMain.FormDestroy();

@@ -135,7 +135,10 @@ void TFormMain::BindCommands()
     onClick(mnuHostTelnet, [this] { mnuHostTelnetClick(); });
     onClick(mnuHostTerminal, [this] { mnuHostTerminalClick(); });
 
-    const auto send = [this] { deviceCommands_->btnSendClick(); };
+    const auto send = [this] {
+        const QScopedValueRollback<bool> underWay(sendUnderWay_, true);
+        deviceCommands_->btnSendClick();
+    };
     const auto receive = [this] { deviceCommands_->btnReceiveClick(); };
     onClick(mnuSend, send);
     onClick(mnuReceive, receive);
@@ -259,6 +262,15 @@ void TFormMain::FormDestroy()
         if (!listFileUnread_)
             SaveMatchList(*this, ListFileName(), Delimiter, QuoteChar);
     })();
+}
+
+void TFormMain::SessionEnded()
+{
+    // The files then hold all the person made: nothing can change them after the end (the
+    // input is held off, the Send only reads), so the exit that follows the Send writes
+    // nothing again, and a kill while the Send goes on takes nothing.
+    if (sendUnderWay_)
+        FormDestroy();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)

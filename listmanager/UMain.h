@@ -50,9 +50,13 @@ public:
     ~TFormMain() override;
     Q_DISABLE_COPY_MOVE(TFormMain)
 
-    // Runs once when the program ends, after the window has closed: writes the settings
-    // and the list file beside the program. Errors go to the default handler.
+    // Runs once, when the program ends after the window has closed (or earlier, see
+    // SessionEnded): writes the settings and the list file beside the program. Errors go
+    // to the default handler.
     void FormDestroy();
+    // At the session's end, while a Send goes on: the exit's write comes now (FormDestroy),
+    // since a Send changes neither list and may hold the end past a session manager's kill.
+    void SessionEnded();
 
     // --- controls
     QWidget* PanelLeft = nullptr;
@@ -259,6 +263,8 @@ private:
     QPointer<QWidget> focusBeforeCommand_;
     // A close was asked for while a command ran; it runs once the command has ended.
     bool closePending_ = false;
+    // A Send runs: neither list changes until it has ended.
+    bool sendUnderWay_ = false;
     std::unique_ptr<class TMainDeviceContext> deviceContext_;
     std::unique_ptr<TDeviceCommands> deviceCommands_;
 };

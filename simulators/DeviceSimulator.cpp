@@ -387,6 +387,8 @@ bool DeviceSimulator::HandleBlock(int fd, const std::string& block)
         }
     }
     using Action = BlockRule::Action;
+    if (rule && !Pause(rule->delayMs))
+        return false;
     if (rule && rule->action == Action::Silent)
         return true;
     if (rule && rule->action == Action::Close)

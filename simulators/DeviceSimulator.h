@@ -66,6 +66,8 @@ public:
         Action action = Action::Reply;
         uint8_t reply = 0x06;
         int times = -1;
+        // The answer comes this long after the block: a slow device.
+        int delayMs = 0;
     };
 
     explicit DeviceSimulator(Options options);

@@ -26,6 +26,8 @@ int wakePipe[2] = {-1, -1};
 std::atomic<bool> endSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "read and written by a signal handler");
 bool ending = false;
+// The one made for this run, which the signals end.
+SessionEnd* current = nullptr;
 
 // Runs on whatever thread the signal lands on: only async-signal-safe calls. It changes no
 // signal's disposition: the ends of a session come in pairs (systemd's SIGHUP at once
@@ -75,12 +77,14 @@ SessionEnd::SessionEnd()
     }
     writeSignalsIgnored_ = std::make_unique<TWriteSignalsIgnored>();
     qApp->installEventFilter(this);
+    current = this;
 }
 
 SessionEnd::~SessionEnd()
 {
     if (!notifier_)
         return;
+    current = nullptr;
     // Once the session has ended, the program is on its way out through its exit: the
     // handlers stay to the end of the run, so a late signal cannot end it otherwise.
     if (!SessionEnding())
@@ -97,6 +101,11 @@ SessionEnd::~SessionEnd()
 int SessionEnd::Exec()
 {
     return ending ? 0 : QApplication::exec();
+}
+
+void SessionEnd::WhenEnded(std::function<void()> action)
+{
+    whenEnded_ = std::move(action);
 }
 
 bool SessionEnd::eventFilter(QObject* watched, QEvent* event)
@@ -131,11 +140,21 @@ void SessionEnd::End()
     // Every loop running now ends once the code it runs returns to it; one started from
     // here on returns at once.
     QCoreApplication::exit(0);
+    if (whenEnded_)
+        whenEnded_();
 }
 
 bool SessionEnding()
 {
     return ending || endSignalled.load(std::memory_order_relaxed);
+}
+
+void ReachSessionEnd()
+{
+    if (current && !ending && endSignalled.load(std::memory_order_relaxed)) {
+        DrainWakePipe();
+        current->End();
+    }
 }
 
 }  // namespace ui

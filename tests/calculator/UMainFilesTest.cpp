@@ -13,6 +13,7 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/UnreadableFile.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -364,17 +365,22 @@ TEST_F(CalculatorWindow, EachSignalOfASessionsEndEndsTheProgramThroughItsExit)
     }
 }
 
-// Started as `Quantivo 2>&1 | tee log` in a terminal since closed: the line saying that the
-// settings cannot be written (here a file-size limit below them) goes nowhere, and the
-// program ends by its exit all the same instead of being killed by SIGPIPE.
+// Started as `Quantivo 2>&1 | tee log` in a terminal since closed, or as `Quantivo 2>&-`: the
+// line saying that the settings cannot be written (here a file-size limit below them) goes
+// nowhere, and the program ends by its exit all the same instead of being killed by SIGPIPE
+// or, on a real X server, waiting for ever on the connection that took descriptor 2.
 TEST_F(CalculatorWindow, AClosedErrorPipeStopsNothing)
 {
-    const TempDir folder;
-    const std::string settings = folder.file("Quantivo.ini");
-    std::ofstream(settings, std::ios::binary) << "[settings]\r\nmode=1\r\n";
-    ProgramRun program(TAVRIN_QUANTIVO_FILE, folder.path(), ProgramRun::TStart{16, {}, true});
-    program.SignalOnceRead("Quantivo.ini", SIGTERM);
-    EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
-    EXPECT_EQ(ReadFileBytes(settings), "[settings]\r\nmode=1\r\n");
+    const XServer xServer;
+    for (const auto& start : ProgramRun::StartsWithoutErrorOutput(16, xServer.Display())) {
+        SCOPED_TRACE(start.Shown());
+        const TempDir folder;
+        const std::string settings = folder.file("Quantivo.ini");
+        std::ofstream(settings, std::ios::binary) << "[settings]\r\nmode=1\r\n";
+        ProgramRun program(TAVRIN_QUANTIVO_FILE, folder.path(), start);
+        program.SignalOnceRead("Quantivo.ini", SIGTERM);
+        EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
+        EXPECT_EQ(ReadFileBytes(settings), "[settings]\r\nmode=1\r\n");
+    }
 }
 #endif

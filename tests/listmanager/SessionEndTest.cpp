@@ -4,6 +4,7 @@
 
 #include "listmanager/Program.h"
 #include "platform/file/InputFile.h"
+#include "platform/file/ProgramPath.h"
 #include "platform/net/InetAddress.h"
 #include "platform/net/NetPorts.h"
 #include "platform/text/Format.h"
@@ -12,6 +13,7 @@
 #include "tests/support/ChildTest.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -33,8 +35,10 @@ namespace {
 
 // Tavrin List run as the program runs it, with the real boxes and windows; `during` runs
 // once, in the message loop, when the main window is up. Gives the program's result and
-// what it wrote to the standard error.
-std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain&)> during)
+// what it wrote to the standard error, unless that is left where it goes (a run that is
+// killed would leave its capture file behind).
+std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain&)> during,
+                                          bool captureErrors = true)
 {
     ui::SetCurrentUi(nullptr);
     QTimer::singleShot(0, qApp, [during = std::move(during)] { during(*pellicor::FormMain); });
@@ -43,9 +47,10 @@ std::pair<int, std::string> RunTavrinList(std::function<void(pellicor::TFormMain
     stop.setSingleShot(true);
     QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     stop.start(60000);
-    testing::internal::CaptureStderr();
+    if (captureErrors)
+        testing::internal::CaptureStderr();
     const int result = pellicor::RunProgram();
-    return {result, testing::internal::GetCapturedStderr()};
+    return {result, captureErrors ? testing::internal::GetCapturedStderr() : ""};
 }
 
 void SignalSelf(int signo)
@@ -225,6 +230,9 @@ TEST_F(ListManagerTest, TheSessionsEndStopsACommandThatOnlyReadsFromTheDevice)
         for (const char* shown :
              {"upload aborted", "Device info", "failed", "Changes have been made"})
             EXPECT_EQ(errors.find(shown), std::string::npos) << errors;
+        // Written once: a send's end writes nothing over what the session's end wrote.
+        const size_t saved = errors.find("File saved");
+        EXPECT_EQ(errors.find("File saved", saved + 1), std::string::npos) << errors;
     }
 
     // A search whose modules keep answering as new ones, 50 ms apart for four seconds, stops
@@ -279,6 +287,53 @@ TEST_F(ListManagerTest, TheSessionsEndStopsACommandThatOnlyReadsFromTheDevice)
     SetDevicePortForTesting(0);
 }
 
+// A log-out during a Send of 1,000 plates to a device that takes 300 ms over each block (20 s
+// for the list): the files are written at once, with the plate and the device row added in
+// the session, and the device under way goes on getting its list. The session manager's kill
+// 3 s after the end (systemd's comes after 90 s) then takes nothing the person made, and no
+// part of a write is left beside the files.
+TEST(ListManagerSessionEnd, ASendGoingOnAtTheSessionsEndLeavesTheKillNothingToTake)
+{
+    std::string before;
+    for (int i = 1; i <= 1000; ++i)
+        before += Format("K%d;%d\r\n", i, i);
+    if (!InChildTest()) {
+        const TempDir folder;
+        std::ofstream(folder.file("Pellicor.lst"), std::ios::binary) << before;
+        const ChildTestEnd end = RunChildTest(folder.path());
+        EXPECT_EQ(end.signal, SIGKILL) << end.output;
+        EXPECT_NE(end.output.find("File saved " + folder.file("Pellicor.lst")), std::string::npos);
+        EXPECT_TRUE(ReadFileBytes(folder.file("Pellicor.lst")) == before + "NEW1;77\r\n");
+        ASSERT_EQ(folder.entries(), (std::vector<std::string>{"Pellicor.ini", "Pellicor.lst"}));
+        EXPECT_NE(ReadFileBytes(folder.file("Pellicor.ini")).find("=127.0.0.1"), std::string::npos);
+        return;
+    }
+    SetProgramFileNameForTesting(std::filesystem::current_path() / "Pellicor");
+    DeviceSimulator device;
+    DeviceSimulator::BlockRule slow;
+    slow.delayMs = 300;
+    device.AddRule(slow);
+    SetDevicePortForTesting(device.Port());
+    std::thread sessionManager;
+    RunTavrinList(
+        [&](pellicor::TFormMain& f) {
+            f.PlateList1->AddRow("1", {"NEW1", "77"});
+            f.HostList1->AddRow("1", {device.Address(), "", ""});
+            f.HostList1->SetSelected(0, true);
+            f.UpdateUI();
+            f.Modified = true;
+            sessionManager = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                SignalSelf(SIGTERM);
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                SignalSelf(SIGKILL);
+            });
+            f.btnSend->click();
+        },
+        false);
+    sessionManager.join();
+}
+
 #ifdef TAVRIN_PELLICOR_FILE
 // The real program, signalled from outside once its start-up has read the list file: each
 // signal ends it through its exit with the result 0; the list file is written anew (the
@@ -328,25 +383,32 @@ TEST_F(ListManagerTest, AnExitPastTheFileSizeLimitKeepsTheProgramAndTheOldList)
     }
 }
 
-// Started as `Pellicor 2>&1 | tee log` in a terminal since closed: the line saying that
-// the settings cannot be written (here a file-size limit below them, not below the list)
-// goes nowhere, and the exit goes on to write the list instead of the program being killed
-// by SIGPIPE.
+// Started as `Pellicor 2>&1 | tee log` in a terminal since closed, or as `Pellicor 2>&-`: the
+// line saying that the settings cannot be written (here a file-size limit below them, not
+// below the list) goes nowhere, and the exit goes on to write the list instead of the
+// program being killed by SIGPIPE. A standard file closed at the start is open on /dev/null
+// before anything else can take its number: on a real X server the connection took
+// descriptor 2, the exit's lines broke it and the program never ended (with no runtime
+// folder, Qt's own first line did, and no window came).
 TEST_F(ListManagerTest, AClosedErrorPipeStopsNothing)
 {
-    const TempDir folder;
-    const std::string list = folder.file("Pellicor.lst");
-    const std::string settings = folder.file("Pellicor.ini");
-    std::ofstream(list, std::ios::binary) << "\"AB12\";5\r\n";
-    std::string devices = "[hostlist]\r\n";
-    for (int i = 1; i <= 200; ++i)
-        devices += Format("device%d=127.0.0.%d\r\n", i, i);
-    std::ofstream(settings, std::ios::binary) << devices;
-    ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), ProgramRun::TStart{2048, {}, true});
-    program.SignalOnceRead("Pellicor.lst", SIGTERM);
-    EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
-    EXPECT_EQ(ReadFileBytes(list), "AB12;5\r\n");
-    EXPECT_EQ(ReadFileBytes(settings), devices);
+    const XServer xServer;
+    for (const auto& start : ProgramRun::StartsWithoutErrorOutput(2048, xServer.Display())) {
+        SCOPED_TRACE(start.Shown());
+        const TempDir folder;
+        const std::string list = folder.file("Pellicor.lst");
+        const std::string settings = folder.file("Pellicor.ini");
+        std::ofstream(list, std::ios::binary) << "\"AB12\";5\r\n";
+        std::string devices = "[hostlist]\r\n";
+        for (int i = 1; i <= 200; ++i)
+            devices += Format("device%d=127.0.0.%d\r\n", i, i);
+        std::ofstream(settings, std::ios::binary) << devices;
+        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), start);
+        program.SignalOnceRead("Pellicor.lst", SIGTERM);
+        EXPECT_EQ(program.ExitCode(), 0) << program.Ending();
+        EXPECT_EQ(ReadFileBytes(list), "AB12;5\r\n");
+        EXPECT_EQ(ReadFileBytes(settings), devices);
+    }
 }
 
 // The ends of a session come in pairs: systemd ends the processes of a session with SIGTERM
@@ -386,8 +448,9 @@ TEST_F(ListManagerTest, ARepeatedSignalChangesNothing)
             std::filesystem::create_hard_link(list, secondName);
             names.push_back("kept.lst");
         }
-        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(),
-                           ProgramRun::TStart{RLIM_INFINITY, c.ignoredAtStart, false});
+        ProgramRun::TStart start;
+        start.ignoredSignals = c.ignoredAtStart;
+        ProgramRun program(TAVRIN_PELLICOR_FILE, folder.path(), start);
         ASSERT_TRUE(program.WaitUntilRead("Pellicor.lst")) << program.Ending();
         program.Signal(c.first);
         std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));

@@ -151,9 +151,9 @@ void RunInChildTest(const std::string& programFile, const std::string& workingFo
     EXPECT_NE(end.output.find("[  PASSED  ] 1 test."), std::string::npos) << end.output;
 }
 
-ChildTestEnd RunChildTest()
+ChildTestEnd RunChildTest(const std::string& workingFolder)
 {
-    return RunChild("", "", false);
+    return RunChild("", workingFolder, false);
 }
 
 bool RanAsOrdinaryUser()

@@ -28,9 +28,10 @@ struct ChildTestEnd {
     int signal = 0;     // the signal that ended it, or 0
     std::string output;
 };
-// Runs the current test in a child where it is, from this folder, and tells how it ended.
-// The signals of a session's end start at their defaults, whatever this process ignores.
-ChildTestEnd RunChildTest();
+// Runs the current test in a child where it is, in workingFolder (empty: this one), and
+// tells how it ended. The signals of a session's end start at their defaults, whatever this
+// process ignores.
+ChildTestEnd RunChildTest(const std::string& workingFolder = "");
 // As root, runs the current test as nobody in a child (or skips it, saying why nobody
 // cannot) and returns true: the caller returns, and the child's result is the test's.
 // Otherwise false: the test goes on here.

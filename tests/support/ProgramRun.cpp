@@ -23,8 +23,47 @@ constexpr int kTimeoutMs = 60000;
 
 }  // namespace
 
+std::string ProgramRun::TStart::Shown() const
+{
+    std::string shown = display.empty() ? "offscreen" : "on " + display;
+    for (int fd : closedFiles)
+        shown += " " + std::to_string(fd) + ">&-";
+    if (errorsToClosedPipe)
+        shown += " 2>&1 | (closed)";
+    if (noRuntimeFolder)
+        shown += ", no runtime folder";
+    return shown;
+}
+
+ProgramRun::TStart ProgramRun::WithFileSizeLimit(rlim_t fileSizeLimit)
+{
+    TStart start;
+    start.fileSizeLimit = fileSizeLimit;
+    return start;
+}
+
+std::vector<ProgramRun::TStart> ProgramRun::StartsWithoutErrorOutput(rlim_t fileSizeLimit,
+                                                                     const std::string& display)
+{
+    TStart start = WithFileSizeLimit(fileSizeLimit);
+    start.errorsToClosedPipe = true;
+    start.noRuntimeFolder = true;
+    std::vector<TStart> starts{start};
+    start.errorsToClosedPipe = false;
+    start.display = display;
+    start.closedFiles = {2};
+    starts.push_back(start);
+    start.noRuntimeFolder = false;
+    for (const auto& closed : std::vector<std::vector<int>>{{2}, {0, 1, 2}, {0}, {1}}) {
+        start.closedFiles = closed;
+        starts.push_back(start);
+    }
+    return starts;
+}
+
 ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder,
                        const TStart& start)
+    : closedFiles_(start.closedFiles)
 {
     const fs::path program = fs::path(folder) / fs::path(programFile).filename();
     // A second program in the folder starts from the same file.
@@ -37,9 +76,13 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
     ::inotify_add_watch(watch_, folder.c_str(), IN_CLOSE_NOWRITE);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    // Into a closed error pipe, Qt's own line at start-up (no runtime folder) is written too.
-    if (start.errorsToClosedPipe)
+    if (start.display.empty()) {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("DISPLAY", QString::fromStdString(start.display));
+    }
+    if (start.noRuntimeFolder)
         environment.remove("XDG_RUNTIME_DIR");
     else
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeFolder_.path()));
@@ -67,6 +110,8 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
         ::setrlimit(RLIMIT_FSIZE, &limit);
         if (start.heldCut)
             start.heldCut->Trap();
+        for (int fd : start.closedFiles)
+            ::close(fd);
     });
     process_.start();
     process_.waitForStarted(kTimeoutMs);
@@ -114,6 +159,8 @@ bool ProgramRun::WaitUntilRead(const std::string& name)
 void ProgramRun::SignalOnceRead(const std::string& name, int signo)
 {
     ASSERT_TRUE(WaitUntilRead(name)) << Ending();
+    for (int fd : closedFiles_)
+        EXPECT_EQ(OpenFile(fd), "/dev/null") << fd;
     Signal(signo);
     ASSERT_TRUE(WaitForEnd()) << Ending();
 }
@@ -139,6 +186,15 @@ int ProgramRun::EndingSignal() const
 {
     // A program ended by a signal leaves that signal's number as its exit code.
     return process_.exitStatus() == QProcess::CrashExit ? process_.exitCode() : 0;
+}
+
+std::string ProgramRun::OpenFile(int fd) const
+{
+    std::error_code closed;
+    return fs::read_symlink("/proc/" + std::to_string(process_.processId()) + "/fd/" +
+                                std::to_string(fd),
+                            closed)
+        .string();
 }
 
 std::string ProgramRun::Errors()

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
@@ -127,6 +128,8 @@ TEST(QtUi, FileDialogFollowsTheOptions)
     EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
 }
 
+// A closed dialog keeps its folder and history in Qt's own settings file, which a test run
+// keeps nowhere: it leaves nothing in the runner's home folder.
 TEST(QtUi, SaveDialogAddsTheDefaultExtensionToANameWithoutOne)
 {
     QTemporaryDir dir;
@@ -151,6 +154,8 @@ TEST(QtUi, SaveDialogAddsTheDefaultExtensionToANameWithoutOne)
     }
     WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(RealUi().OpenFile(options), std::nullopt);
+    const QString qtSettings = QSettings(QSettings::UserScope, "QtProject").fileName();
+    EXPECT_FALSE(QFile::exists(qtSettings)) << qtSettings.toStdString();
 }
 
 // The dialog's names are the file system's bytes, in the chosen folder and the typed name.
