@@ -135,11 +135,11 @@ void TFormMain::BindCommands()
     onClick(mnuHostTelnet, [this] { mnuHostTelnetClick(); });
     onClick(mnuHostTerminal, [this] { mnuHostTerminalClick(); });
 
-    const auto send = [this] { deviceCommands_->btnSendClick(); };
-    const auto receive = [this] { deviceCommands_->btnReceiveClick(); };
+    const auto send = [this] { deviceCommands_->btnSendClick(ui::SessionEnding); };
+    const auto receive = [this] { deviceCommands_->btnReceiveClick(ui::SessionEnding); };
     onClick(mnuSend, send);
     onClick(mnuReceive, receive);
-    onClick(mnuHostInfo, [this] { deviceCommands_->mnuHostInfoClick(); });
+    onClick(mnuHostInfo, [this] { deviceCommands_->mnuHostInfoClick(ui::SessionEnding); });
     connect(btnSend, &QPushButton::clicked, this, Guarded(send));
     connect(btnReceive, &QPushButton::clicked, this, Guarded(receive));
     connect(PlateList1, &TListView::DragDrop, this, Guarded(receive));
@@ -421,7 +421,7 @@ void TFormMain::mnuHostSearchClick()
 {
     TCommandGate::TBusy busy(deviceCommands_->Gate());
     if (busy.Entered() && FormLantronix)
-        SearchDevices(*this, FormLantronix->Config);
+        SearchDevices(*this, FormLantronix->Config, ui::SessionEnding);
 }
 
 void TFormMain::mnuHostInitCfgClick()

@@ -310,6 +310,10 @@ bool TUdpSocket::WaitForDatagram(int timeoutMs)
                 if (got < most)
                     break;
             }
+            // Peers that send faster than their datagrams are told apart keep the socket
+            // readable: the deadline ends the wait all the same.
+            if (held_.empty() && Clock::now() >= end)
+                return false;
             continue;
         }
         if (n == 0 && Clock::now() >= end)
