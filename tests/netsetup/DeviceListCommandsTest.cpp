@@ -43,6 +43,12 @@ TEST_F(DeviceListCommands, SearchReplacesEveryRowByTheModulesFound)
     ASSERT_EQ(window.hosts.Count(), 1);
     EXPECT_EQ(window.Row(0), (Texts{"1", "127.0.0.2", "", "00-20-4A-0B-0C-0D"}));
     EXPECT_EQ(TargetHost(window.hosts, 0), "127.0.0.2");
+
+    // A search that its stop condition (the session's end) cuts short keeps the rows.
+    window.AddTypedRow("10.0.0.7", "door");
+    SearchDevices(window, config, [] { return true; });
+    ASSERT_EQ(window.hosts.Count(), 2);
+    EXPECT_EQ(window.Row(1), (Texts{"2", "10.0.0.7", "door", ""}));
 }
 
 // A peer that answers at full rate with a new MAC address every time: the search lists
