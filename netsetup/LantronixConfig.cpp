@@ -95,8 +95,7 @@ void TLantronixConfig::SearchDevices(int timeoutMs, const TStopCondition& stop)
     // so is what it lists. The stop (the session's end, which waits for nothing) ends it at
     // once.
     const auto end = Clock::now() + kSearchBoundFactor * budget * kEmptyPollWait;
-    while (budget > 0 && Clock::now() < end && Devices.size() < kMostModules &&
-           !StopAsked(stop)) {
+    while (budget > 0 && Clock::now() < end && Devices.size() < kMostModules && !StopAsked(stop)) {
         PollSearchReplies();
         ui::CurrentUi().ProcessMessages();
         // A wait that a datagram let in ends early costs nothing: the modules' replies,

@@ -56,12 +56,7 @@ TEST_F(DeviceListCommands, SearchReplacesEveryRowByTheModulesFound)
 TEST_F(DeviceListCommands, SearchListsAtMost65536Modules)
 {
     module->SetMisbehaviour(Misbehaviour::Silent);
-    DatagramFlood::Options options;
-    options.peerAddresses = {kOtherModuleIp};
-    options.targetPort = config.UDP1.LocalPort();
-    options.datagram = SearchReply(0);
-    options.countInLastBytes = true;
-    const DatagramFlood newModules(options);
+    const DatagramFlood newModules(NewModules(config, std::chrono::microseconds(0)));
     // The peak resident size from here on.
     std::ofstream("/proc/self/clear_refs") << "5";
     SearchDevices(window, config);

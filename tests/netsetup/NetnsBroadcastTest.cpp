@@ -177,13 +177,8 @@ TEST_F(RefusedFilter, EveryWaitEndsAtItsDeadlineUnderAFloodAtFullRate)
     EXPECT_LT(took([&] { refused.SearchDevices(1000); }), milliseconds(3000));
     EXPECT_GT(refused.DeviceCount, 0);
 
-    DatagramFlood::Options newModules;
-    newModules.peerAddresses = {"127.0.0.20"};
-    newModules.targetPort = refused.UDP1.LocalPort();
-    newModules.datagram = SearchReply(0);
-    newModules.countInLastBytes = true;
-    newModules.interval = std::chrono::microseconds(200);
-    const DatagramFlood answering(newModules);
+    const DatagramFlood newModules(
+        NewModules(refused, std::chrono::microseconds(200), "127.0.0.20"));
     const auto stopAt = Clock::now() + milliseconds(1500);
     EXPECT_LT(took([&] { refused.SearchDevices(1000, [&] { return Clock::now() >= stopAt; }); }),
               milliseconds(1500 + 2000));
