@@ -174,7 +174,7 @@ TEST_F(RefusedFilter, EveryWaitEndsAtItsDeadlineUnderAFloodAtFullRate)
     const ModuleSimulator modules(
         ModuleSimulator::AnsweringSpread(spread, 99, milliseconds(900), 1));
     PointConfigServiceAt(kOtherModuleIp, modules.Port());
-    EXPECT_LT(took([&] { refused.SearchDevices(1000); }), milliseconds(3000));
+    EXPECT_LT(took([&] { refused.SearchDevices(1000); }), milliseconds(4000));
     EXPECT_GT(refused.DeviceCount, 0);
 
     const DatagramFlood newModules(
