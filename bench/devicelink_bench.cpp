@@ -97,7 +97,7 @@ void BM_SendFullList(benchmark::State& state)
         state.PauseTiming();
         setup.device.SetList({});
         state.ResumeTiming();
-        SendMatchListToSelected(setup.connection, setup.context);
+        SendMatchListToSelected(setup.connection, setup.context, {});
     }
     if (setup.device.List().size() != kFullList)
         state.SkipWithError("the device does not hold the list");
@@ -109,7 +109,7 @@ void BM_ReceiveFullList(benchmark::State& state)
     Setup setup;
     setup.device.SetList(FullList());
     for (auto _ : state)
-        ReceiveMatchList(setup.connection, setup.context);
+        ReceiveMatchList(setup.connection, setup.context, {});
     if (setup.context.rows.size() != kFullList)
         state.SkipWithError("the list did not arrive");
 }

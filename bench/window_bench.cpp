@@ -751,8 +751,8 @@ std::vector<uint8_t> FloodReply()
 }
 
 // Starts `peers` peers flooding port at full rate and lets them fill the queue; none
-// for 0.
-std::unique_ptr<DatagramFlood> StartFlood(int64_t peers, uint16_t port)
+// for 0. With newMacs, every reply of theirs names another MAC address.
+std::unique_ptr<DatagramFlood> StartFlood(int64_t peers, uint16_t port, bool newMacs = false)
 {
     if (peers == 0)
         return nullptr;
@@ -762,14 +762,41 @@ std::unique_ptr<DatagramFlood> StartFlood(int64_t peers, uint16_t port)
         options.peerAddresses[static_cast<std::size_t>(i)] = Format("127.0.0.%d", 10 + i);
     options.targetPort = port;
     options.datagram = FloodReply();
+    options.countInLastBytes = newMacs;
     auto flood = std::make_unique<DatagramFlood>(options);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return flood;
 }
 
+// The namespace's option memory (net.core.optmem_max) while it lives: the system refuses
+// a socket filter longer than fits. 0 leaves it as it is.
+class OptionMemory final {
+public:
+    explicit OptionMemory(int64_t bytes)
+    {
+        if (bytes == 0)
+            return;
+        std::ifstream(kPath) >> before_;
+        std::ofstream(kPath) << bytes;
+    }
+    ~OptionMemory()
+    {
+        if (before_ != 0)
+            std::ofstream(kPath) << before_;
+    }
+    OptionMemory(const OptionMemory&) = delete;
+    OptionMemory& operator=(const OptionMemory&) = delete;
+
+private:
+    static constexpr const char* kPath = "/proc/sys/net/core/optmem_max";
+    int64_t before_ = 0;
+};
+
 // Search with the button in the real window while `modules` modules answer the real
 // broadcast, at random times within `spread_ms` (drawn from a fixed seed), and `peers` peers
-// flood the configuration socket with search replies at full rate from before the search:
+// flood the configuration socket with search replies at full rate from before the search
+// (with `new_macs`, each naming another MAC address), the option memory bounded to
+// `optmem` bytes (0: as it is; 512 and below the system refuses the search's filter):
 // the modules listed, the rows, the search's length beside when the last module answered,
 // the window's longest pause, and the datagrams the peers sent per second beside those let
 // into the socket's queue (all of which the search reads), kept out by its filter, and
@@ -793,13 +820,15 @@ void BM_Search(benchmark::State& state)
     }
     std::sort(macs.begin(), macs.end());
     const ModuleSimulator modules(options);
+    const OptionMemory optionMemory(state.range(4));
     SetBroadcastAddressForTesting(0);
     SetConfigPortForTesting(0);
     {
         Window w;
         TFormLantronix lantronix(w.form.get());
         pellicor::FormLantronix = &lantronix;
-        const auto flood = StartFlood(state.range(2), lantronix.Config.UDP1.LocalPort());
+        const auto flood =
+            StartFlood(state.range(2), lantronix.Config.UDP1.LocalPort(), state.range(3) != 0);
         for (auto _ : state) {
             WindowMeter meter;
             const UdpCounters before = UdpCounters::Now();
@@ -835,12 +864,20 @@ void BM_Search(benchmark::State& state)
     ExpectBoxes(state, {});
 }
 // The plain search (three modules answering at once), 300 modules answering over 0.5 s,
-// and the three beside four flooding peers, in one run.
+// the three beside four flooding peers, a hundred modules over 0.9 s beside four flooding
+// peers where the system takes the filter and where it refuses it, and one peer answering
+// as a new module every time, in one run.
 BENCHMARK(BM_Search)
-    ->ArgNames({"modules", "spread_ms", "peers"})
-    ->Args({3, 0, 0})
-    ->Args({300, 500, 0})
-    ->Args({3, 0, 4})
+    ->ArgNames({"modules", "spread_ms", "peers", "new_macs", "optmem"})
+    ->Args({3, 0, 0, 0, 0})
+    ->Args({300, 500, 0, 0, 0})
+    ->Args({3, 0, 4, 0, 0})
+    ->Args({100, 900, 4, 0, 0})
+    ->Args({100, 900, 4, 0, 512})
+    ->Args({100, 900, 4, 0, 256})
+    ->Args({100, 900, 4, 0, 128})
+    ->Args({100, 900, 4, 0, 64})
+    ->Args({3, 0, 1, 1, 0})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond)

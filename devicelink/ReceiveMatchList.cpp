@@ -6,7 +6,6 @@
 #include "devicelink/TDeviceInfo.h"
 #include "devicelink/TProgressSteps.h"
 #include "platform/text/Format.h"
-#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 
 #include <array>
@@ -104,14 +103,15 @@ void ReceiveList(TDeviceConnection& connection, IDeviceCommandContext& context,
     AddDecoded(context, "NOMATCH", reply);
 }
 
-void Receive(TDeviceConnection& connection, IDeviceCommandContext& context)
+void Receive(TDeviceConnection& connection, IDeviceCommandContext& context,
+             const TStopCondition& stop)
 {
     ui::BusyCursor hourglass;
     TProgressSteps progress(context);
     const auto hosts = context.SelectedDeviceHosts();
     if (hosts.empty())
         return;
-    TDeviceConnection::TStopAtSessionEnd stopAtSessionEnd(connection);
+    const TDeviceConnection::TStopWhen stopWhen(connection, stop);
     const bool connected = connection.ConnectDevice(hosts.front());
     TDeviceConnection::TDisconnectOnExit disconnect(connection);
     std::string reply;
@@ -125,16 +125,17 @@ void Receive(TDeviceConnection& connection, IDeviceCommandContext& context)
     ReceiveList(connection, context, progress, HexField(reply, 0, 4));
     // The exit that follows the session's end writes the list: a part of the device's list
     // (or all of it, come after the end) must not take the place of the person's.
-    if (ui::SessionEnding())
+    if (connection.Stopped())
         before.PutBack(context);
 }
 
 }  // namespace
 
-void ReceiveMatchList(TDeviceConnection& connection, IDeviceCommandContext& context)
+void ReceiveMatchList(TDeviceConnection& connection, IDeviceCommandContext& context,
+                      const TStopCondition& stop)
 {
     try {
-        Receive(connection, context);
+        Receive(connection, context, stop);
     } catch (...) {
         context.UpdateUI();
         throw;

@@ -7,7 +7,6 @@
 #include "devicelink/TProgressSteps.h"
 #include "devicelink/TTransferBlock.h"
 #include "platform/text/Format.h"
-#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -156,7 +155,8 @@ bool SendMatchList(TDeviceConnection& connection, IDeviceCommandContext& context
     return SendSpecialEntries(connection, context) && CheckCount(connection, context, host);
 }
 
-void SendMatchListToSelected(TDeviceConnection& connection, IDeviceCommandContext& context)
+void SendMatchListToSelected(TDeviceConnection& connection, IDeviceCommandContext& context,
+                             const TStopCondition& stop)
 {
     ui::BusyCursor hourglass;
     const auto hosts = context.SelectedDeviceHosts();
@@ -165,6 +165,6 @@ void SendMatchListToSelected(TDeviceConnection& connection, IDeviceCommandContex
     // At the session's end the device under way gets its whole list, and no other is begun:
     // each device holds a whole list, and the end waits for one transfer at most.
     for (const auto& host : hosts)
-        if (ui::SessionEnding() || !SendMatchList(connection, context, progress, host))
+        if (StopAsked(stop) || !SendMatchList(connection, context, progress, host))
             break;
 }

@@ -27,21 +27,21 @@ void TDeviceCommands::Run(const std::function<void()>& command)
     }
 }
 
-void TDeviceCommands::btnSendClick()
+void TDeviceCommands::btnSendClick(const TStopCondition& stop)
 {
-    Run([this] { SendMatchListToSelected(connection_, context_); });
+    Run([&] { SendMatchListToSelected(connection_, context_, stop); });
 }
 
-void TDeviceCommands::btnReceiveClick()
+void TDeviceCommands::btnReceiveClick(const TStopCondition& stop)
 {
-    Run([this] { ReceiveMatchList(connection_, context_); });
+    Run([&] { ReceiveMatchList(connection_, context_, stop); });
 }
 
-void TDeviceCommands::mnuHostInfoClick()
+void TDeviceCommands::mnuHostInfoClick(const TStopCondition& stop)
 {
-    Run([this] {
+    Run([&] {
         const auto hosts = context_.SelectedDeviceHosts();
         if (!hosts.empty())
-            ShowDeviceInfo(connection_, hosts.front());
+            ShowDeviceInfo(connection_, hosts.front(), stop);
     });
 }

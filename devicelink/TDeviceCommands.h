@@ -16,12 +16,14 @@ public:
     TDeviceCommands(const TDeviceCommands&) = delete;
     TDeviceCommands& operator=(const TDeviceCommands&) = delete;
 
+    // Each command takes the condition that stops it early (the session's end, in the
+    // programs; none: it runs to its end), as the commands' functions describe.
     // btnSend / mnuSend.
-    void btnSendClick();
+    void btnSendClick(const TStopCondition& stop = {});
     // btnReceive / mnuReceive / a device row dropped on the plate list.
-    void btnReceiveClick();
+    void btnReceiveClick(const TStopCondition& stop = {});
     // mnuHostInfo / popHostInfo.
-    void mnuHostInfoClick();
+    void mnuHostInfoClick(const TStopCondition& stop = {});
 
     TCommandGate& Gate() { return gate_; }
     TDeviceConnection& Connection() { return connection_; }

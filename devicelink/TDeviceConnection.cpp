@@ -5,7 +5,6 @@
 #include "platform/net/NetPorts.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
-#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 
 #include <chrono>
@@ -88,22 +87,22 @@ bool TDeviceConnection::ConnectDevice(const std::string& host)
     return tcp_.Connected();
 }
 
-TDeviceConnection::TStopAtSessionEnd::TStopAtSessionEnd(TDeviceConnection& connection)
+TDeviceConnection::TStopWhen::TStopWhen(TDeviceConnection& connection, TStopCondition stop)
     : connection_(connection)
 {
-    connection_.stopAtSessionEnd_ = true;
-    connection_.tcp_.SetStopWhen([] { return ui::SessionEnding(); });
+    connection_.stop_ = stop;
+    connection_.tcp_.SetStopWhen(std::move(stop));
 }
 
-TDeviceConnection::TStopAtSessionEnd::~TStopAtSessionEnd()
+TDeviceConnection::TStopWhen::~TStopWhen()
 {
-    connection_.stopAtSessionEnd_ = false;
+    connection_.stop_ = {};
     connection_.tcp_.SetStopWhen({});
 }
 
 bool TDeviceConnection::Stopped() const
 {
-    return stopAtSessionEnd_ && ui::SessionEnding();
+    return StopAsked(stop_);
 }
 
 void TDeviceConnection::DisconnectDevice()

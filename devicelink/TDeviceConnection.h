@@ -50,17 +50,17 @@ public:
     // Cancel (false) or Retry.
     bool SendBlock(const uint8_t* bytes, size_t count, int timeout);
 
-    // While one lives, the session's end (ui::SessionEnding) stops the command under way,
-    // which only reads from the device: an exchange or connect not yet begun is not begun,
-    // one under way ends within TTcpClient::kStopPoll, neither shows a box, and Stopped()
-    // tells the command. A session manager waits seconds, not the minutes a device's whole
-    // list can take.
-    class TStopAtSessionEnd final {
+    // While one lives, the command's stop condition (the session's end, in the programs)
+    // stops the command under way, which only reads from the device: an exchange or connect
+    // not yet begun is not begun, one under way ends within TTcpClient::kStopPoll, neither
+    // shows a box, and Stopped() tells the command. A session manager waits seconds, not the
+    // minutes a device's whole list can take.
+    class TStopWhen final {
     public:
-        explicit TStopAtSessionEnd(TDeviceConnection& connection);
-        ~TStopAtSessionEnd();
-        TStopAtSessionEnd(const TStopAtSessionEnd&) = delete;
-        TStopAtSessionEnd& operator=(const TStopAtSessionEnd&) = delete;
+        TStopWhen(TDeviceConnection& connection, TStopCondition stop);
+        ~TStopWhen();
+        TStopWhen(const TStopWhen&) = delete;
+        TStopWhen& operator=(const TStopWhen&) = delete;
 
     private:
         TDeviceConnection& connection_;
@@ -83,5 +83,5 @@ private:
     LogSink log_;
     TTcpClient tcp_;
     TCommandEnd lastEnd_ = TCommandEnd::Echo;
-    bool stopAtSessionEnd_ = false;
+    TStopCondition stop_;
 };

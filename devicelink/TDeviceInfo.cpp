@@ -63,9 +63,10 @@ std::string DeviceInfoText(const TDeviceInfo& info)
     return text + Format("Used %d of %d (%.1f%%)", info.Count, info.Capacity, percentage);
 }
 
-void ShowDeviceInfo(TDeviceConnection& connection, const std::string& host)
+void ShowDeviceInfo(TDeviceConnection& connection, const std::string& host,
+                    const TStopCondition& stop)
 {
-    TDeviceConnection::TStopAtSessionEnd stopAtSessionEnd(connection);
+    const TDeviceConnection::TStopWhen stopWhen(connection, stop);
     const bool connected = connection.ConnectDevice(host);
     TDeviceConnection::TDisconnectOnExit disconnect(connection);
     TDeviceInfo info;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/StopCondition.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,6 +33,7 @@ int32_t HexField(const std::string& text, size_t first, size_t length);
 std::string DeviceInfoText(const TDeviceInfo& info);
 
 // "Get device info" for the host: connect, ask, show the record or the failure, disconnect.
-// A connect failure escapes as ESocketError. The session's end stops it at its next
-// exchange, and nothing is shown.
-void ShowDeviceInfo(TDeviceConnection& connection, const std::string& host);
+// A connect failure escapes as ESocketError. stop (the session's end, in the programs) stops
+// it at its next exchange, and nothing is shown.
+void ShowDeviceInfo(TDeviceConnection& connection, const std::string& host,
+                    const TStopCondition& stop);

@@ -137,12 +137,12 @@ void TFormMain::BindCommands()
 
     const auto send = [this] {
         const QScopedValueRollback<bool> underWay(sendUnderWay_, true);
-        deviceCommands_->btnSendClick();
+        deviceCommands_->btnSendClick(ui::SessionEnding);
     };
-    const auto receive = [this] { deviceCommands_->btnReceiveClick(); };
+    const auto receive = [this] { deviceCommands_->btnReceiveClick(ui::SessionEnding); };
     onClick(mnuSend, send);
     onClick(mnuReceive, receive);
-    onClick(mnuHostInfo, [this] { deviceCommands_->mnuHostInfoClick(); });
+    onClick(mnuHostInfo, [this] { deviceCommands_->mnuHostInfoClick(ui::SessionEnding); });
     connect(btnSend, &QPushButton::clicked, this, Guarded(send));
     connect(btnReceive, &QPushButton::clicked, this, Guarded(receive));
     connect(PlateList1, &TListView::DragDrop, this, Guarded(receive));
@@ -433,7 +433,7 @@ void TFormMain::mnuHostSearchClick()
 {
     TCommandGate::TBusy busy(deviceCommands_->Gate());
     if (busy.Entered() && FormLantronix)
-        SearchDevices(*this, FormLantronix->Config);
+        SearchDevices(*this, FormLantronix->Config, ui::SessionEnding);
 }
 
 void TFormMain::mnuHostInitCfgClick()

@@ -5,7 +5,6 @@
 #include "netsetup/LantronixConfig.h"
 #include "platform/text/Format.h"
 #include "platform/toolkit/TListView.h"
-#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
@@ -18,9 +17,9 @@ namespace {
 constexpr int kSearchTimeoutMs = 1000;
 
 // Replaces the device rows by the modules that answer, under the hourglass. A search that
-// the session's end cut short leaves the rows as they were: the exit writes them, and part
-// of a search must not take the place of the person's device list.
-void FillFromSearch(TListView& list, TLantronixConfig& config)
+// stop cut short leaves the rows as they were: the exit writes them, and part of a search
+// must not take the place of the person's device list.
+void FillFromSearch(TListView& list, TLantronixConfig& config, const TStopCondition& stop)
 {
     const ui::BusyCursor busy;
     std::vector<std::pair<std::string, std::vector<std::string>>> before;
@@ -31,8 +30,8 @@ void FillFromSearch(TListView& list, TLantronixConfig& config)
         before.emplace_back(list.Caption(row), std::move(subItems));
     }
     list.Clear();
-    config.SearchDevices(kSearchTimeoutMs);
-    if (ui::SessionEnding()) {
+    config.SearchDevices(kSearchTimeoutMs, stop);
+    if (StopAsked(stop)) {
         for (auto& [caption, subItems] : before)
             list.AddRow(caption, std::move(subItems));
         return;
@@ -49,11 +48,11 @@ void FillFromSearch(TListView& list, TLantronixConfig& config)
 
 }  // namespace
 
-void SearchDevices(IDeviceListHost& host, TLantronixConfig& config)
+void SearchDevices(IDeviceListHost& host, TLantronixConfig& config, const TStopCondition& stop)
 {
     // The hourglass is gone before the refresh, on every path.
     try {
-        FillFromSearch(host.HostList(), config);
+        FillFromSearch(host.HostList(), config, stop);
     } catch (...) {
         host.UpdateUI();
         throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/StopCondition.h"
+
 class IDeviceListHost;
 class TLantronixConfig;
 
@@ -9,10 +11,11 @@ class TLantronixConfig;
 // Search: replaces every device row by the modules that answer a one-second search, one
 // row per answer in order, numbered from 1, with the sender's address, its reverse name
 // and the module's MAC address. Shows the hourglass meanwhile; on every path, also when
-// the search raises, the device list ends up refreshed by UpdateUI. A search that the
-// session's end cuts short leaves the device rows as they were. Socket failures travel on to
-// the caller.
-void SearchDevices(IDeviceListHost& host, TLantronixConfig& config);
+// the search raises, the device list ends up refreshed by UpdateUI. A search that stop
+// (the session's end, in the programs) cuts short leaves the device rows as they were: the
+// exit writes them. Socket failures travel on to the caller.
+void SearchDevices(IDeviceListHost& host, TLantronixConfig& config,
+                   const TStopCondition& stop = {});
 
 // Select All: selects every device row; no refresh.
 void SelectAllDevices(IDeviceListHost& host);

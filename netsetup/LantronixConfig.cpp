@@ -6,7 +6,6 @@
 #include "platform/net/InetAddress.h"
 #include "platform/net/NetPorts.h"
 #include "platform/net/Resolver.h"
-#include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
@@ -79,7 +78,7 @@ std::span<const uint8_t> TLantronixConfig::Received() const
     return std::span(RecvBuffer).first(std::min(length, RecvBuffer.size()));
 }
 
-void TLantronixConfig::SearchDevices(int timeoutMs)
+void TLantronixConfig::SearchDevices(int timeoutMs, const TStopCondition& stop)
 {
     DeviceCount = 0;
     Devices.clear();
@@ -92,10 +91,11 @@ void TLantronixConfig::SearchDevices(int timeoutMs)
     ListFlooders();
     UDP1.Broadcast(ConfigPort(), ConfigHeader(kSearch));
     // Only quiet time uses up the budget: a peer that never stops answering as a new module
-    // would hold the search for as long as it sends, so the whole search is bounded too. The
-    // session's end, which waits for nothing, ends it at once.
+    // would hold the search for as long as it sends, so the whole search is bounded too, and
+    // so is what it lists. The stop (the session's end, which waits for nothing) ends it at
+    // once.
     const auto end = Clock::now() + kSearchBoundFactor * budget * kEmptyPollWait;
-    while (budget > 0 && Clock::now() < end && !ui::SessionEnding()) {
+    while (budget > 0 && Clock::now() < end && Devices.size() < kMostModules && !StopAsked(stop)) {
         PollSearchReplies();
         ui::CurrentUi().ProcessMessages();
         // A wait that a datagram let in ends early costs nothing: the modules' replies,
@@ -178,7 +178,7 @@ void TLantronixConfig::AdmitSearchReplies()
 bool TLantronixConfig::AddDevice(InAddr sender, const TMacAddress& mac)
 {
     // A module that answers more than once is one module.
-    if (!listed_.emplace(sender, mac).second)
+    if (Devices.size() == kMostModules || !listed_.emplace(sender, mac).second)
         return false;
     std::array<uint8_t, 4> ip;
     std::memcpy(ip.data(), &sender, ip.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "netsetup/ConfigDatagram.h"
+#include "platform/net/StopCondition.h"
 #include "platform/net/TUdpSocket.h"
 
 #include <array>
@@ -55,6 +56,9 @@ public:
     // and for what modules that keep answering send before the search has listed them and
     // keeps them out. The system may grant less (net.core.rmem_max).
     static constexpr int kReceiveQueueBytes = 4 << 20;
+    // The most modules a search lists: more than a /16 network holds, and a bound on what a
+    // peer answering as a new module every time can make the window hold.
+    static constexpr std::size_t kMostModules = 65536;
 
     TLantronixConfig() = default;
     TLantronixConfig(const TLantronixConfig&) = delete;
@@ -73,10 +77,12 @@ public:
     // last reply for 1000. So a module that never stops answering, like a flood of its
     // replies, leaves the waits quiet once listed, and the search ends as on a quiet
     // network. Peers that answer as new modules in every poll hold it, to ten times as long
-    // at most. The session's end (ui::SessionEnding) ends it after the poll under way. Each
-    // new module costs a reverse look-up of its sender, once the queue is read, unless the
-    // sender is listed already with another MAC address. Socket failures raise ENetError.
-    void SearchDevices(int timeoutMs);
+    // at most; every wait ends at its deadline however many datagrams keep coming. Once
+    // kMostModules are listed it lists no more and ends. stop, asked after each poll, ends it
+    // (the programs hand the session's end). Each new module costs a reverse look-up of its
+    // sender, once the queue is read, unless the sender is listed already with another MAC
+    // address; the bounds above do not cut a look-up short. Socket failures raise ENetError.
+    void SearchDevices(int timeoutMs, const TStopCondition& stop = {});
 
     // Asks host (dotted address or name) for its setup record (F8, reply F9). false when
     // host's record reply does not come within kReplyTimeoutMs, or on any socket or
@@ -130,8 +136,8 @@ private:
     void KeepListedOut(bool readEnded);
     // Lets into the socket's queue only search replies from modules not listed yet.
     void AdmitSearchReplies();
-    // Adds the module that sent a search reply, unless it is listed already, still without
-    // its name; true when added.
+    // Adds the module that sent a search reply, unless it is listed already or kMostModules
+    // are, still without its name; true when added.
     bool AddDevice(InAddr sender, const TMacAddress& mac);
     // Looks up the names of the listed modules from Devices[first] on.
     void NameDevicesFrom(std::size_t first);

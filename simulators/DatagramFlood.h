@@ -24,6 +24,8 @@ public:
         bool countInLastBytes = false;
         // The pause after each datagram; 0: none, the peer sends at full rate.
         std::chrono::microseconds interval{0};
+        // How long each peer sends; 0: until the flood is stopped.
+        std::chrono::milliseconds length{0};
     };
 
     // Binds every peer, then starts them all.

@@ -26,7 +26,7 @@ bool TTcpClient::WaitFor(int fd, short events, milliseconds timeout) const
 {
     const auto end = Clock::now() + timeout;
     for (;;) {
-        if (stopWhen_ && stopWhen_())
+        if (StopAsked(stopWhen_))
             throw EConnectionError("Stopped.");
         auto left =
             std::max<int64_t>(0, std::chrono::ceil<milliseconds>(end - Clock::now()).count());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/StopCondition.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +47,7 @@ public:
     // While set, asked at least every kStopPoll while a connect, read or write waits; once
     // it answers true the wait ends by raising EConnectionError. Unset, waits run their time.
     static constexpr std::chrono::milliseconds kStopPoll{100};
-    void SetStopWhen(std::function<bool()> stop) { stopWhen_ = std::move(stop); }
+    void SetStopWhen(TStopCondition stop) { stopWhen_ = std::move(stop); }
 
     // Resolves Host when it is not a dotted address, then connects to Port. The receive
     // buffer starts empty. Raises ESocketError when the host is unknown or the connect
@@ -84,7 +86,7 @@ private:
     int readTimeoutMs_ = 1000;
     std::chrono::milliseconds connectTimeout_ = kConnectTimeout;
     StatusHandler onStatus_;
-    std::function<bool()> stopWhen_;
+    TStopCondition stopWhen_;
     int fd_ = -1;
     std::string buffer_;
     bool discardingLine_ = false;

@@ -298,15 +298,22 @@ bool TUdpSocket::WaitForDatagram(int timeoutMs)
         if (n > 0) {
             // Only a datagram admitted ends the wait, so what the filter let in but the
             // admission refuses is told apart here: a batch at a time until one is admitted,
-            // at most a queue's worth before the time is looked at again.
+            // at most a queue's worth before the socket is polled again. Peers that send
+            // faster than their datagrams are told apart keep the socket readable: the
+            // deadline, looked at after each batch, ends the wait all the same, and an
+            // admitted datagram read by then counts first.
             const auto hold = [this](const TUdpDatagram& datagram, std::size_t length) {
                 held_.push_back({{datagram.bytes.begin(), datagram.bytes.end()}, length,
                                  datagram.sender});
             };
-            for (std::size_t read = 0; held_.empty() && read < queueCapacity_;) {
+            for (std::size_t read = 0; read < queueCapacity_;) {
                 const std::size_t most = std::min(kBatch, queueCapacity_ - read);
                 const std::size_t got = Read(most, hold);
                 read += got;
+                if (!held_.empty())
+                    return true;
+                if (Clock::now() >= end)
+                    return false;
                 if (got < most)
                     break;
             }

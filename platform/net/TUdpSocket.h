@@ -65,7 +65,9 @@ public:
     void Broadcast(uint16_t port, std::span<const uint8_t> bytes);
 
     // Waits up to timeoutMs (0: only looks) until a datagram that the admission admits is
-    // queued; false when none is. What it does not admit is read and dropped meanwhile.
+    // queued; false when none is. What it does not admit is read and dropped meanwhile. It
+    // ends at its deadline however fast peers keep sending, one batch of reads at most after
+    // it; an admitted datagram read by then counts.
     bool WaitForDatagram(int timeoutMs);
     // Reads, without waiting, every datagram queued now and hands each that the admission
     // admits to take, in the order they arrived (take may change the admission, which then

@@ -1,13 +1,9 @@
 #include "DeviceLinkFixture.h"
 
 #include "platform/net/NetPorts.h"
-#include "platform/ui/SessionEnd.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
-#include <csignal>
+#include <memory>
 
 DeviceLinkFixture::DeviceLinkFixture()
 {
@@ -57,21 +53,13 @@ std::unique_ptr<DeviceSimulator> DeviceLinkFixture::SecondDevice()
     return std::make_unique<DeviceSimulator>(options);
 }
 
-std::string DeviceLinkFixture::EndTheSessionDuring(const std::function<void()>& command,
-                                                   const std::string& signalAt)
+TStopCondition DeviceLinkFixture::StopOnceLogged(const std::string& stopAt)
 {
-    ui::SessionEnd end;
-    context.onLog = [signalAt](const std::string& text) {
-        if (text.rfind(signalAt, 0) == 0)
-            ::raise(SIGTERM);
+    const auto stopped = std::make_shared<bool>(false);
+    context.onLog = [stopAt, stopped](const std::string& text) {
+        *stopped = *stopped || text.rfind(stopAt, 0) == 0;
     };
-    QTimer::singleShot(0, qApp, command);
-    // Should the end not come, the loop is ended all the same and the test fails.
-    QTimer::singleShot(30000, qApp, [] { QCoreApplication::exit(1); });
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(end.Exec(), 0);
-    context.onLog = {};
-    return testing::internal::GetCapturedStderr();
+    return [stopped] { return *stopped; };
 }
 
 std::string Bytes(std::initializer_list<int> values)

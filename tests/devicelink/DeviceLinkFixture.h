@@ -28,10 +28,9 @@ protected:
     void PointAtAClosedPort();
     // A second device on 127.0.0.2 at the same port (the port seam is one for all).
     std::unique_ptr<DeviceSimulator> SecondDevice();
-    // Runs command in the message loop of a session that ends (SIGTERM) once the log has a
-    // line beginning with signalAt; what was written to the standard error meanwhile.
-    std::string EndTheSessionDuring(const std::function<void()>& command,
-                                    const std::string& signalAt);
+    // A stop condition that answers true from the moment the log has a line beginning with
+    // stopAt, as the session's end comes in the middle of a command.
+    TStopCondition StopOnceLogged(const std::string& stopAt);
 
     ScriptedUi ui;
     DeviceSimulator device;

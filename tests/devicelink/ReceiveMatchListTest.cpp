@@ -194,8 +194,9 @@ TEST_F(ReceiveMatchListTest, GarbageFromTheDeviceNeverBecomesAnEntry)
 }
 
 // At the session's end nobody is there to wait for a device's list: the receive stops at
-// its next exchange, without a box, and the list is the one from before it (special
-// entries as they stood), whether the end cut it short or came only with its last answer.
+// its next exchange once its stop condition answers true, without a box, and the list is
+// the one from before it (special entries as they stood), whether the end cut it short or
+// came only with its last answer.
 TEST_F(ReceiveMatchListTest, TheSessionsEndStopsItAndTheListFromBeforeStays)
 {
     device.SetList({{"A1", 1}, {"B2", 2}, {"C3", 3}, {"D4", 4}});
@@ -203,16 +204,16 @@ TEST_F(ReceiveMatchListTest, TheSessionsEndStopsItAndTheListFromBeforeStays)
     context.special(TSpecialEntry::NoMatch) = {false, "12"};
     context.special(TSpecialEntry::NoRead) = {true, ""};
     const struct {
-        const char* signalAt;
+        const char* stopAt;
         Lines sent;
     } cases[] = {
         {"> QLI0001", {"QLS", "QLI0000", "QLI0001"}},
         {"< QNF", {"QLS", "QLI0000", "QLI0001", "QLI0002", "QLI0003", "QNF"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.signalAt);
+        SCOPED_TRACE(c.stopAt);
         context.log.clear();
-        EXPECT_EQ(EndTheSessionDuring([this] { commands.btnReceiveClick(); }, c.signalAt), "");
+        commands.btnReceiveClick(StopOnceLogged(c.stopAt));
         EXPECT_EQ(LoggedCommands(), c.sent);
         EXPECT_EQ(context.rows, (Rows{{"KEEP", "1"}}));
         EXPECT_EQ(context.special(TSpecialEntry::NoMatch).text, "12");

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 using Misbehaviour = ModuleSimulator::Misbehaviour;
@@ -40,6 +43,29 @@ TEST_F(DeviceListCommands, SearchReplacesEveryRowByTheModulesFound)
     ASSERT_EQ(window.hosts.Count(), 1);
     EXPECT_EQ(window.Row(0), (Texts{"1", "127.0.0.2", "", "00-20-4A-0B-0C-0D"}));
     EXPECT_EQ(TargetHost(window.hosts, 0), "127.0.0.2");
+
+    // A search that its stop condition (the session's end) cuts short keeps the rows.
+    window.AddTypedRow("10.0.0.7", "door");
+    SearchDevices(window, config, [] { return true; });
+    ASSERT_EQ(window.hosts.Count(), 2);
+    EXPECT_EQ(window.Row(1), (Texts{"2", "10.0.0.7", "door", ""}));
+}
+
+// A peer that answers at full rate with a new MAC address every time: the search lists
+// 65,536 modules, then no more, and the rows stay well within the window's memory.
+TEST_F(DeviceListCommands, SearchListsAtMost65536Modules)
+{
+    module->SetMisbehaviour(Misbehaviour::Silent);
+    const DatagramFlood newModules(NewModules(config, std::chrono::microseconds(0)));
+    // The peak resident size from here on.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    SearchDevices(window, config);
+    EXPECT_EQ(window.hosts.Count(), 65536);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) {
+            EXPECT_LT(std::stol(line.substr(6)), 400 * 1024) << line;
+        }
 }
 
 TEST_F(DeviceListCommands, SearchThatFindsNothingLeavesTheListEmpty)

@@ -138,12 +138,7 @@ TEST_F(Search, ANeverEndingAnswerEndsAsOneReplyAndNewModulesEndAtTenTimesTheTime
     // 20 ms.
     pumps.SlowPumps(milliseconds(20));
     module->SetMisbehaviour(Misbehaviour::Silent);
-    DatagramFlood::Options options;
-    options.peerAddresses = {kOtherModuleIp};
-    options.targetPort = config.UDP1.LocalPort();
-    options.datagram = SearchReply(0);
-    options.countInLastBytes = true;
-    options.interval = std::chrono::microseconds(200);
+    const auto options = NewModules(config, std::chrono::microseconds(200));
     std::unique_ptr<DatagramFlood> newModules;
     pumps.OnPump([&] {
         if (!newModules)

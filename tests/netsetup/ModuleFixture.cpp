@@ -155,6 +155,18 @@ std::unique_ptr<DatagramFlood> FloodConfigSocket(TLantronixConfig& config,
     return flood;
 }
 
+DatagramFlood::Options NewModules(TLantronixConfig& config, std::chrono::microseconds interval,
+                                  const std::string& from)
+{
+    DatagramFlood::Options options;
+    options.peerAddresses = {from};
+    options.targetPort = config.UDP1.LocalPort();
+    options.datagram = SearchReply(0);
+    options.countInLastBytes = true;
+    options.interval = interval;
+    return options;
+}
+
 void SearchModulesAnsweringSpread(TLantronixConfig& config, const ModuleSimulator::Options& options,
                                   int modules,
                                   const std::function<void(const ModuleSimulator&)>& aim)

@@ -86,6 +86,11 @@ std::unique_ptr<DatagramFlood> FloodConfigSocket(
     TLantronixConfig& config, const std::vector<uint8_t>& datagram,
     std::vector<std::string> peers = DatagramFlood::Options().peerAddresses);
 
+// A peer on `from` that answers the search to the configuration service's socket as a new
+// module (its MAC address counted up) every interval, at full rate for 0.
+DatagramFlood::Options NewModules(TLantronixConfig& config, std::chrono::microseconds interval,
+                                  const std::string& from = "127.0.0.3");
+
 // Three searches (timeout 1000 ms), each answered by `modules` modules behind one sender
 // (options' address and port) at random times over 0.9 s: every one is listed in every run,
 // once, and the search ends about a second after the last reply (sooner by each 100 ms

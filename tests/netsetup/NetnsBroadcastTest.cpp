@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -129,6 +131,57 @@ TEST_F(RefusedFilter, EveryExchangeWorksAsOnADefaultSystem)
         ASSERT_TRUE(module->WaitForReceived(before + 6, std::chrono::milliseconds(1000)));
         EXPECT_EQ(module->GetRecord()[3], 3);
     }
+}
+
+// The system refuses every filter (option memory 64 bytes) and six peers send datagrams that
+// no exchange takes at full rate, faster than the socket reads them: every wait still ends at
+// its deadline. A read of a silent module gives up after its second, a write ends within its
+// second, a search with a hundred modules answering over 0.9 s ends about a second after the
+// last reply (and within its ten-second bound in any case), and one that a peer answering as a
+// new module every 200 microseconds would hold ends at once when the command's stop condition
+// asks, as it does at the session's end.
+TEST_F(RefusedFilter, EveryWaitEndsAtItsDeadlineUnderAFloodAtFullRate)
+{
+    if (!InLoopbackOnlyNamespace())
+        GTEST_SKIP() << "needs the network namespace of tests/support/in-netns";
+    const SocketOptionMemory bound(64);
+    TLantronixConfig refused;
+    DatagramFlood::Options options;
+    options.peerAddresses = {"127.0.0.10", "127.0.0.11", "127.0.0.12",
+                             "127.0.0.13", "127.0.0.14", "127.0.0.15"};
+    options.targetPort = refused.UDP1.LocalPort();
+    options.datagram = Bytes({0, 0, 0, 0xFB});
+    // Bounded, so that a wait without bound fails the test instead of hanging it.
+    options.length = std::chrono::seconds(25);
+    const DatagramFlood flood(options);
+    std::this_thread::sleep_for(milliseconds(100));
+    using Clock = std::chrono::steady_clock;
+    const auto took = [](const std::function<void()>& exchange) {
+        const auto start = Clock::now();
+        exchange();
+        return Clock::now() - start;
+    };
+
+    module->SetMisbehaviour(ModuleSimulator::Misbehaviour::Silent, 1);
+    TSetupRecord read{};
+    const auto silentRead = took([&] { EXPECT_FALSE(refused.GetSetupRecord(kModuleIp, read)); });
+    EXPECT_GE(silentRead, milliseconds(950));
+    EXPECT_LT(silentRead, milliseconds(1500));
+    EXPECT_LT(took([&] { refused.SetSetupRecord(kModuleIp, read, true); }), milliseconds(1500));
+
+    ModuleSimulator::Options spread;
+    spread.bindAddress = kOtherModuleIp;
+    const ModuleSimulator modules(
+        ModuleSimulator::AnsweringSpread(spread, 99, milliseconds(900), 1));
+    PointConfigServiceAt(kOtherModuleIp, modules.Port());
+    EXPECT_LT(took([&] { refused.SearchDevices(1000); }), milliseconds(4000));
+    EXPECT_GT(refused.DeviceCount, 0);
+
+    const DatagramFlood newModules(
+        NewModules(refused, std::chrono::microseconds(200), "127.0.0.20"));
+    const auto stopAt = Clock::now() + milliseconds(1500);
+    EXPECT_LT(took([&] { refused.SearchDevices(1000, [&] { return Clock::now() >= stopAt; }); }),
+              milliseconds(1500 + 2000));
 }
 
 }  // namespace

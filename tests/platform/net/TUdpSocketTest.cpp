@@ -187,7 +187,9 @@ TEST_F(TUdpSocketTest, OnlyWhatTheAdmissionAdmitsIsHandedOn)
 }
 
 // More exclusions than a filter holds, or than the system takes: those beyond are told apart
-// as they are read, and admitting the same again changes nothing.
+// as they are read, and admitting the same again changes nothing. A wait that reads only such
+// datagrams ends at its deadline, also while peers keep sending them faster than they are
+// told apart.
 TEST_F(TUdpSocketTest, ExclusionsBeyondWhatTheFilterHoldsAreToldApartAsRead)
 {
     TUdpAdmission admission;
@@ -208,6 +210,21 @@ TEST_F(TUdpSocketTest, ExclusionsBeyondWhatTheFilterHoldsAreToldApartAsRead)
         EXPECT_EQ(ReadUntilQuiet(socket),
                   (std::vector<Read>{{a.Address(), {0x07, 0xD0}}, {b.Address(), {0, 0}}}))
             << "option memory " << memory;
+
+        a.SendTo(socket.LocalPort(), {0x07, 0xCF});
+        EXPECT_FALSE(socket.WaitForDatagram(100)) << "option memory " << memory;
+        DatagramFlood::Options options;
+        options.peerAddresses.assign(4, a.Address());
+        options.targetPort = socket.LocalPort();
+        options.datagram = {0x07, 0xCF};
+        // Bounded, so that a wait without bound fails the test instead of hanging it.
+        options.length = 5s;
+        const DatagramFlood flood(options);
+        std::this_thread::sleep_for(50ms);
+        const auto start = Clock::now();
+        EXPECT_FALSE(socket.WaitForDatagram(1000)) << "option memory " << memory;
+        EXPECT_GE(Clock::now() - start, 1000ms);
+        EXPECT_LT(Clock::now() - start, 1500ms) << "option memory " << memory;
     }
 }
 
