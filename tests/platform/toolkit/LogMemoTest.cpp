@@ -2,11 +2,18 @@
 
 #include "tests/support/LogHighWater.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +38,51 @@ void ExpectNumbersUpTo(const QPlainTextEdit& memo, int last, int least)
     EXPECT_EQ(
         lines.join('\n').toStdString(),
         Numbers(last + 1 - static_cast<int>(lines.size()), last + 1).join('\n').toStdString());
+}
+
+// The middle of a part of the scroll bar: an arrow button, the trough above or below the
+// slider, the slider.
+QPoint Middle(const QScrollBar& bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
+
+void Click(QScrollBar& bar, QStyle::SubControl part)
+{
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, Middle(bar, part));
+}
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Drags the slider by dy pixels.
+void Drag(QScrollBar& bar, int dy)
+{
+    const QPoint from = Middle(bar, QStyle::SC_ScrollBarSlider);
+    SendMouse(bar, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseMove, from + QPoint(0, dy), Qt::LeftButton);
+    SendMouse(bar, QEvent::MouseButtonRelease, from + QPoint(0, dy), Qt::NoButton);
+}
+
+// One notch of the wheel over the text: up for a positive delta.
+void Wheel(QPlainTextEdit& memo, int delta)
+{
+    const QPoint at = memo.viewport()->rect().center();
+    QWheelEvent event(at, memo.viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo.viewport(), &event);
 }
 
 }  // namespace
@@ -92,8 +144,21 @@ TEST(LogMemo, TheNewestLinesAreKeptUpToTheLineBoundAndTheViewFollowsThem)
     AppendToLog(memo, Numbers(400, 430).join('\n'));
     ExpectNumbersUpTo(memo, 429, 75);
     EXPECT_EQ(most.lines, 100);
-    EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
-    EXPECT_GT(memo.verticalScrollBar()->maximum(), 0);
+    QScrollBar& bar = *memo.verticalScrollBar();
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_GT(bar.maximum(), 0);
+    // The view's height changes with nothing new arriving: a view at the end stays there;
+    // one the person scrolled up keeps its place, or the last place the range allows, and
+    // does not follow the end it comes to.
+    const int maximum = bar.maximum();
+    memo.resize(200, 60);
+    EXPECT_GT(bar.maximum(), maximum);
+    EXPECT_EQ(bar.value(), bar.maximum()) << "a smaller view still shows the last line";
+    bar.setValue(bar.maximum() - 1);
+    memo.resize(200, 100);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    AppendToLog(memo, "430");
+    EXPECT_EQ(bar.value(), bar.maximum() - 1) << "a view scrolled up stays";
 
     // The character bound still holds with the line bound, whichever comes first.
     AppendToLog(memo, QString(40, 'x') + '\n' + QString(40, 'y'), 100);
@@ -141,6 +206,73 @@ TEST(LogMemo, ATrimKeepsTheLinesAViewScrolledUpShows)
             EXPECT_EQ(bar.value(), bar.maximum()) << "a view at the end stays there";
         else
             EXPECT_EQ(shownFirst(), step.shown.toStdString());
+    }
+}
+
+// The person scrolls the log by any of the ways the view offers, in a read-only log (the
+// main window's) and in one that takes typing (the terminal's): a view moved up from the
+// end stays where it was left as lines come, and one moved back to the end follows again.
+// Both logs take the same keys. Some of these ways set the scroll bar's value with its
+// signals blocked.
+TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonLeftItThere)
+{
+    using Move = std::function<void(QPlainTextEdit&)>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [k, modifiers](QPlainTextEdit& memo) { QTest::keyClick(&memo, k, modifiers); };
+    };
+    const auto click = [](QStyle::SubControl part) {
+        return [part](QPlainTextEdit& memo) { Click(*memo.verticalScrollBar(), part); };
+    };
+    struct Way {
+        const char* name;
+        Move up, down;
+        bool readOnlyOnly = false;  // typing keys in a log that takes typing
+    };
+    const Way ways[] = {
+        {"wheel", [](QPlainTextEdit& memo) { Wheel(memo, 120); },
+         [](QPlainTextEdit& memo) { Wheel(memo, -120); }},
+        {"arrow buttons", click(QStyle::SC_ScrollBarSubLine), click(QStyle::SC_ScrollBarAddLine)},
+        {"trough", click(QStyle::SC_ScrollBarSubPage), click(QStyle::SC_ScrollBarAddPage)},
+        {"slider", [](QPlainTextEdit& memo) { Drag(*memo.verticalScrollBar(), -20); },
+         [](QPlainTextEdit& memo) { Drag(*memo.verticalScrollBar(), 100); }},
+        {"PageUp, PageDown", key(Qt::Key_PageUp), key(Qt::Key_PageDown)},
+        {"Home, End", key(Qt::Key_Home), key(Qt::Key_End)},
+        {"Ctrl+Home, Ctrl+End", key(Qt::Key_Home, Qt::ControlModifier),
+         key(Qt::Key_End, Qt::ControlModifier)},
+        {"arrow keys", key(Qt::Key_Up), key(Qt::Key_Down), true},
+        {"Shift+Space, Space", key(Qt::Key_Space, Qt::ShiftModifier), key(Qt::Key_Space), true},
+    };
+    for (const bool readOnly : {true, false}) {
+        for (const Way& way : ways) {
+            if (way.readOnlyOnly && !readOnly)
+                continue;
+            SCOPED_TRACE(std::string(way.name) + (readOnly ? ", read-only" : ", takes typing"));
+            [&] {
+                QPlainTextEdit memo;
+                SetUpLogMemo(memo);
+                memo.setReadOnly(readOnly);
+                memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+                memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                memo.resize(200, 150);
+                memo.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+                QScrollBar& bar = *memo.verticalScrollBar();
+                AppendToLog(memo, Numbers(0, 100).join('\n'));
+                ASSERT_EQ(bar.value(), bar.maximum());
+
+                way.up(memo);
+                ASSERT_LT(bar.value(), bar.maximum()) << "the view moved up";
+                const int top = bar.value();
+                AppendToLog(memo, "100");
+                EXPECT_EQ(bar.value(), top) << "a view scrolled up stays";
+
+                for (int i = 0; i < 10 && bar.value() < bar.maximum(); ++i)
+                    way.down(memo);
+                ASSERT_EQ(bar.value(), bar.maximum()) << "the view is back at the end";
+                AppendToLog(memo, "101");
+                EXPECT_EQ(bar.value(), bar.maximum()) << "a view left at the end follows";
+            }();
+        }
     }
 }
 
