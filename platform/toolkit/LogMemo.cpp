@@ -17,6 +17,8 @@ namespace {
 // a wide line, or a smaller window, makes the view shorter and leaves the value short of
 // the new maximum while the view is still meant to be at the end.
 class LogEnd final : public QObject {
+    Q_DISABLE_COPY_MOVE(LogEnd)
+
 public:
     explicit LogEnd(QPlainTextEdit& memo);
 
@@ -44,16 +46,18 @@ LogEnd::LogEnd(QPlainTextEdit& memo) : QObject(&memo), bar_(*memo.verticalScroll
 {
     setObjectName(kLogEndName);
     memo.installEventFilter(this);
-    // The view's own notice of each vertical move, whatever made it: the wheel, the slider,
-    // keys, the arrows, and the page steps (keys, Space, a click in the trough) and moves to
-    // the text cursor, which set the scroll bar's value with its signals blocked.
+    // The view's own notice of each vertical move, whatever made it: the scroll bar's signals
+    // miss the page steps (PageUp, Space, a click in the trough) and the moves that bring
+    // the text cursor into sight, which set its value with the signals blocked. A hidden
+    // view, which nobody scrolls, gives none.
     connect(&memo, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
         if (dy != 0 && !placing)
             follows = bar_.value() == bar_.maximum();
     });
     // A view at the end stays there as the view's height or the log's length changes,
     // also where the change is laid out after the append that made it. One scrolled up
-    // keeps its place, or the last place the new range allows.
+    // keeps its place, or the last place the new range allows, and does not follow an end
+    // it comes to that way: only the person's moves make the choice.
     connect(&bar_, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
         const QScopedValueRollback<bool> placing(this->placing, true);
         bar_.setValue(follows ? maximum : std::min(bar_.value(), maximum));
