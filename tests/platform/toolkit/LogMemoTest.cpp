@@ -226,8 +226,8 @@ TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonL
     struct Way {
         const char* name;
         Move up, down;
-        bool readOnlyOnly =
-            false;  // keys that type, or move the text cursor, where a log takes typing
+        // Keys that type, or move the text cursor, where a log takes typing.
+        bool readOnlyOnly = false;
     };
     const Way ways[] = {
         {"wheel", [](QPlainTextEdit& memo) { Wheel(memo, 120); },
