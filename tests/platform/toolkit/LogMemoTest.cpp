@@ -40,49 +40,17 @@ void ExpectNumbersUpTo(const QPlainTextEdit& memo, int last, int least)
         Numbers(last + 1 - static_cast<int>(lines.size()), last + 1).join('\n').toStdString());
 }
 
-// The middle of a part of the scroll bar: an arrow button, the trough above or below the
-// slider, the slider.
+// The middle of a part of the scroll bar: an arrow, the trough above or below the slider,
+// the slider.
 QPoint Middle(const QScrollBar& bar, QStyle::SubControl part)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);
-    option.subControls = QStyle::SC_All;
     option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
     option.maximum = bar.maximum();
-    option.sliderPosition = option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
+    option.sliderPosition = bar.value();
     option.pageStep = bar.pageStep();
     return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
-}
-
-void Click(QScrollBar& bar, QStyle::SubControl part)
-{
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, Middle(bar, part));
-}
-
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, buttons, {});
-    QApplication::sendEvent(&widget, &event);
-}
-
-// Drags the slider by dy pixels.
-void Drag(QScrollBar& bar, int dy)
-{
-    const QPoint from = Middle(bar, QStyle::SC_ScrollBarSlider);
-    SendMouse(bar, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    SendMouse(bar, QEvent::MouseMove, from + QPoint(0, dy), Qt::LeftButton);
-    SendMouse(bar, QEvent::MouseButtonRelease, from + QPoint(0, dy), Qt::NoButton);
-}
-
-// One notch of the wheel over the text: up for a positive delta.
-void Wheel(QPlainTextEdit& memo, int delta)
-{
-    const QPoint at = memo.viewport()->rect().center();
-    QWheelEvent event(at, memo.viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(memo.viewport(), &event);
 }
 
 }  // namespace
@@ -221,7 +189,27 @@ TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonL
         return [k, modifiers](QPlainTextEdit& memo) { QTest::keyClick(&memo, k, modifiers); };
     };
     const auto click = [](QStyle::SubControl part) {
-        return [part](QPlainTextEdit& memo) { Click(*memo.verticalScrollBar(), part); };
+        return [part](QPlainTextEdit& memo) {
+            QTest::mouseClick(memo.verticalScrollBar(), Qt::LeftButton, {},
+                              Middle(*memo.verticalScrollBar(), part));
+        };
+    };
+    const auto drag = [](int dy) {
+        return [dy](QPlainTextEdit& memo) {
+            QScrollBar& bar = *memo.verticalScrollBar();
+            const QPoint from = Middle(bar, QStyle::SC_ScrollBarSlider);
+            QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&bar, from + QPoint(0, dy));
+            QTest::mouseRelease(&bar, Qt::LeftButton, {}, from + QPoint(0, dy));
+        };
+    };
+    const auto wheel = [](int delta) {  // up for a positive delta
+        return [delta](QPlainTextEdit& memo) {
+            const QPoint at = memo.viewport()->rect().center();
+            QWheelEvent event(at, memo.viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(memo.viewport(), &event);
+        };
     };
     struct Way {
         const char* name;
@@ -230,13 +218,13 @@ TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonL
         bool readOnlyOnly = false;
     };
     const Way ways[] = {
-        {"wheel", [](QPlainTextEdit& memo) { Wheel(memo, 120); },
-         [](QPlainTextEdit& memo) { Wheel(memo, -120); }},
+        {"wheel", wheel(120), wheel(-120)},
         {"arrow buttons", click(QStyle::SC_ScrollBarSubLine), click(QStyle::SC_ScrollBarAddLine)},
         {"trough", click(QStyle::SC_ScrollBarSubPage), click(QStyle::SC_ScrollBarAddPage)},
-        {"slider", [](QPlainTextEdit& memo) { Drag(*memo.verticalScrollBar(), -20); },
-         [](QPlainTextEdit& memo) { Drag(*memo.verticalScrollBar(), 100); }},
+        {"slider", drag(-20), drag(100)},
         {"PageUp, PageDown", key(Qt::Key_PageUp), key(Qt::Key_PageDown)},
+        {"wheel, PageDown", wheel(120), key(Qt::Key_PageDown)},
+        {"wheel, trough", wheel(120), click(QStyle::SC_ScrollBarAddPage)},
         {"Home, End", key(Qt::Key_Home), key(Qt::Key_End)},
         {"Ctrl+Home, Ctrl+End", key(Qt::Key_Home, Qt::ControlModifier),
          key(Qt::Key_End, Qt::ControlModifier)},
