@@ -308,8 +308,7 @@ TEST_F(DeviceFeedbackTest, TheViewFollowsTheEndPastWideLinesAndStaysWhereThePers
     EXPECT_TRUE(showsTheLastLine());
 
     // A device that sends a 200-character line before each of its first 60 answers; midway
-    // the person scrolls up a page, later goes back to the end with Ctrl+End: keys that
-    // move the view without the scroll bar's signals, or not at all before.
+    // the person scrolls up a page (PageUp), and later goes back to the end with Ctrl+End.
     SendBefore("QLI", std::string(200, 'u'), 1, 60);
     bool followed = false;
     int scrolledTo = -1;

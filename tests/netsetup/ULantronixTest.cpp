@@ -257,9 +257,8 @@ TEST_F(TerminalTest, ADeviceThatNeverStopsSendingKeepsTheLogAtItsBound)
 }
 
 // The log follows its end as the person makes the window smaller, which leaves the scroll
-// position short of its new maximum; a view the person scrolled up (PageUp: the scroll
-// bar's signals blocked) stays there until they go back to the end: a click into the log
-// and Ctrl+End, which moves the view with the signals blocked where the log takes typing.
+// position short of its new maximum; a view the person scrolled up (PageUp) stays there
+// until they go back to the end: a click into the log, then Ctrl+End.
 TEST_F(TerminalTest, TheLogFollowsItsEndWhateverTheViewsHeightUnlessScrolledUp)
 {
     const auto showsTheLastLine = [this] {
