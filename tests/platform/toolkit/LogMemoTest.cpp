@@ -40,9 +40,9 @@ void ExpectNumbersUpTo(const QPlainTextEdit& memo, int last, int least)
         Numbers(last + 1 - static_cast<int>(lines.size()), last + 1).join('\n').toStdString());
 }
 
-// The middle of a part of the scroll bar: an arrow, the trough above or below the slider,
-// the slider.
-QPoint Middle(const QScrollBar& bar, QStyle::SubControl part)
+// The middle of one of the scroll bar's controls: an arrow, the trough above or below the
+// slider, the slider.
+QPoint Middle(const QScrollBar& bar, QStyle::SubControl control)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -50,7 +50,7 @@ QPoint Middle(const QScrollBar& bar, QStyle::SubControl part)
     option.maximum = bar.maximum();
     option.sliderPosition = bar.value();
     option.pageStep = bar.pageStep();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, control, &bar).center();
 }
 
 }  // namespace
@@ -188,10 +188,10 @@ TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonL
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         return [k, modifiers](QPlainTextEdit& memo) { QTest::keyClick(&memo, k, modifiers); };
     };
-    const auto click = [](QStyle::SubControl part) {
-        return [part](QPlainTextEdit& memo) {
+    const auto click = [](QStyle::SubControl control) {
+        return [control](QPlainTextEdit& memo) {
             QTest::mouseClick(memo.verticalScrollBar(), Qt::LeftButton, {},
-                              Middle(*memo.verticalScrollBar(), part));
+                              Middle(*memo.verticalScrollBar(), control));
         };
     };
     const auto drag = [](int dy) {
