@@ -1,5 +1,6 @@
 #include "platform/toolkit/LogMemo.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -11,37 +12,84 @@
 
 namespace {
 
-// Whether the view follows the log's end: the person's choice, made where they last
-// scrolled. The scroll bar's value cannot tell it: a horizontal scroll bar that appears for
+// Whether the view follows the log's end: the person's choice, read from where they leave
+// the view. The scroll bar's value cannot tell it: a horizontal scroll bar that appears for
 // a wide line, or a smaller window, makes the view shorter and leaves the value short of
 // the new maximum while the view is still meant to be at the end.
 class LogEnd final : public QObject {
+    Q_DISABLE_COPY_MOVE(LogEnd)
+
 public:
     explicit LogEnd(QPlainTextEdit& memo);
 
     static LogEnd& Of(const QPlainTextEdit& memo);
 
     bool follows = true;
-    // Set while an append moves the view: those moves are not the person's.
-    bool appending = false;
+    // Set while the log itself moves the view (an append, a change of the view's height or
+    // the log's length): those moves are not the person's.
+    bool placing = false;
+
+protected:
+    // The same keys in every log, whether it takes typing or not: End and Ctrl+End go to
+    // the end, Home and Ctrl+Home to the start, PageUp and PageDown a page. They move the
+    // view alone: in a log that takes typing they would move the text cursor, and the view
+    // only as far as it shows the cursor, which at the last line is short of the end.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScrollBar& bar_;
 };
 
 constexpr char kLogEndName[] = "LogEnd";
 
-LogEnd::LogEnd(QPlainTextEdit& memo) : QObject(&memo)
+LogEnd::LogEnd(QPlainTextEdit& memo) : QObject(&memo), bar_(*memo.verticalScrollBar())
 {
     setObjectName(kLogEndName);
-    QScrollBar& bar = *memo.verticalScrollBar();
-    connect(&bar, &QScrollBar::valueChanged, this, [this, &bar](int value) {
-        if (!appending)
-            follows = value == bar.maximum();
+    memo.installEventFilter(this);
+    // The view's own notice of each vertical move, whatever made it: the scroll bar's signals
+    // miss the page steps (PageUp, Space, a click in the trough) and the moves that bring
+    // the text cursor into sight, which set its value with the signals blocked. A hidden
+    // view, which nobody scrolls, gives none.
+    connect(&memo, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0 && !placing)
+            follows = bar_.value() == bar_.maximum();
     });
     // A view at the end stays there as the view's height or the log's length changes,
-    // also where the change is laid out after the append that made it.
-    connect(&bar, &QScrollBar::rangeChanged, this, [this, &bar](int, int maximum) {
-        if (follows)
-            bar.setValue(maximum);
+    // also where the change is laid out after the append that made it. One scrolled up
+    // keeps its place, or the last place the new range allows, and does not follow an end
+    // it comes to that way: only the person's moves make the choice.
+    connect(&bar_, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const QScopedValueRollback<bool> placing(this->placing, true);
+        bar_.setValue(follows ? maximum : std::min(bar_.value(), maximum));
     });
+}
+
+bool LogEnd::eventFilter(QObject*, QEvent* event)
+{
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QAbstractSlider::SliderAction action;
+    };
+    static constexpr Key kKeys[] = {
+        {Qt::Key_End, Qt::NoModifier, QAbstractSlider::SliderToMaximum},
+        {Qt::Key_End, Qt::ControlModifier, QAbstractSlider::SliderToMaximum},
+        {Qt::Key_Home, Qt::NoModifier, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_Home, Qt::ControlModifier, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_PageDown, Qt::NoModifier, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_PageUp, Qt::NoModifier, QAbstractSlider::SliderPageStepSub},
+    };
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto& pressed = static_cast<const QKeyEvent&>(*event);
+    const Qt::KeyboardModifiers modifiers = pressed.modifiers() & ~Qt::KeypadModifier;
+    for (const Key& key : kKeys) {
+        if (key.key == pressed.key() && key.modifiers == modifiers) {
+            bar_.triggerAction(key.action);
+            return true;
+        }
+    }
+    return false;
 }
 
 LogEnd& LogEnd::Of(const QPlainTextEdit& memo)
@@ -133,7 +181,7 @@ void AppendToLog(QPlainTextEdit& memo, const QString& lines, qsizetype maxChars,
     QScrollBar& bar = *memo.verticalScrollBar();
     const int top = bar.value();
     LogEnd& end = LogEnd::Of(memo);
-    const QScopedValueRollback<bool> appending(end.appending, true);
+    const QScopedValueRollback<bool> placing(end.placing, true);
     const int dropped = run == TLogRun::AfterGap || newest.start > 0
                             ? DropAll(memo)
                             : MakeRoom(memo, lines.size() - newest.start, newest.count, maxChars);

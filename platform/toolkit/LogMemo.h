@@ -18,7 +18,9 @@ constexpr int kMaxLogLines = 1 << 18;
 
 // Bounds the memo at kMaxLogLines lines and keeps no undo steps: an append would be one
 // more copy of the log, and Ctrl+Z would take received lines away again. Watches where the
-// person scrolls, which AppendToLog needs: every log memo is set up with this first.
+// person scrolls, which AppendToLog needs: every log memo is set up with this first. Gives
+// every log the same keys, whether it takes typing or not: End and Ctrl+End go to the end,
+// Home and Ctrl+Home to the start, PageUp and PageDown a page.
 void SetUpLogMemo(QPlainTextEdit& memo);
 
 // Whether the lines appended follow the memo's last line, or lines between them were let go.
@@ -31,7 +33,7 @@ enum class TLogRun { Continues, AfterGap };
 // The log is always one run of lines, its newest: when lines before these were let go (a
 // gap, or the bounds keep only the newest of these), none of the memo's lines stay.
 // A view at the log's end, where the person left it or never scrolled away from, follows
-// the end whatever the lines' widths and the view's height; one the person scrolled up
-// keeps showing the lines it showed, or the oldest line kept where those went.
+// the end whatever the lines' widths and the view's height; one the person scrolled up, by
+// whatever means, keeps showing the lines it showed, or the oldest line kept where those went.
 void AppendToLog(QPlainTextEdit& memo, const QString& lines, qsizetype maxChars = kMaxLogChars,
                  TLogRun run = TLogRun::Continues);

@@ -308,29 +308,38 @@ TEST_F(DeviceFeedbackTest, TheViewFollowsTheEndPastWideLinesAndStaysWhereThePers
     EXPECT_TRUE(showsTheLastLine());
 
     // A device that sends a 200-character line before each of its first 60 answers; midway
-    // the person scrolls up.
+    // the person scrolls up a page (PageUp), and later goes back to the end with Ctrl+End.
     SendBefore("QLI", std::string(200, 'u'), 1, 60);
     bool followed = false;
     int scrolledTo = -1;
+    int linesThen = 0;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         QPlainTextEdit* memo = form ? form->Memo1 : nullptr;
         if (!memo || !memo->isVisible() || memo->document()->blockCount() < 120)
             return;
-        followed = showsTheLastLine();
-        memo->verticalScrollBar()->setValue(100);
-        scrolledTo = memo->cursorForPosition(QPoint(0, 0)).blockNumber();
-        watch.stop();
+        if (scrolledTo < 0) {
+            followed = showsTheLastLine();
+            QTest::keyClick(memo, Qt::Key_PageUp);
+            scrolledTo = memo->cursorForPosition(QPoint(0, 0)).blockNumber();
+            linesThen = memo->document()->blockCount();
+        } else if (memo->document()->blockCount() > linesThen) {
+            EXPECT_EQ(memo->cursorForPosition(QPoint(0, 0)).blockNumber(), scrolledTo)
+                << "the view stays where the person scrolled";
+            QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+            watch.stop();
+        }
     });
     watch.start();
     Receive(true);
     ui.VerifyDone();
     EXPECT_EQ(form->PlateCount, 300);
     EXPECT_TRUE(followed) << "the view followed the end before the person scrolled";
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_FALSE(watch.isActive()) << "the person went back to the end before the receive ended";
     EXPECT_GT(form->Memo1->document()->blockCount(), 600);
-    EXPECT_EQ(form->Memo1->cursorForPosition(QPoint(0, 0)).blockNumber(), scrolledTo)
-        << "the view stays where the person scrolled";
+    EXPECT_TRUE(showsTheLastLine()) << "the view follows the end again";
 }
 
 // A device that sends lines the program never asked for, before its first answers, fills

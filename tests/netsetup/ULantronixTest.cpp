@@ -257,8 +257,8 @@ TEST_F(TerminalTest, ADeviceThatNeverStopsSendingKeepsTheLogAtItsBound)
 }
 
 // The log follows its end as the person makes the window smaller, which leaves the scroll
-// position short of its new maximum; a view the person scrolled up stays there until they
-// scroll back to the end.
+// position short of its new maximum; a view the person scrolled up (PageUp) stays there
+// until they go back to the end: a click into the log, then Ctrl+End.
 TEST_F(TerminalTest, TheLogFollowsItsEndWhateverTheViewsHeightUnlessScrolledUp)
 {
     const auto showsTheLastLine = [this] {
@@ -283,13 +283,17 @@ TEST_F(TerminalTest, TheLogFollowsItsEndWhateverTheViewsHeightUnlessScrolledUp)
         receive(1);
         EXPECT_TRUE(showsTheLastLine()) << "after the window was made smaller";
 
-        bar.setValue(20);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(Memo(), Qt::Key_PageUp);
         const int top = Memo()->cursorForPosition(QPoint(0, 0)).blockNumber();
+        EXPECT_LT(top, sent - 20);
         receive(100);
         window.resize(window.width(), window.height() + 50);
         receive(1);
         EXPECT_EQ(Memo()->cursorForPosition(QPoint(0, 0)).blockNumber(), top);
-        bar.setValue(bar.maximum());
+        QTest::mouseClick(Memo()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(Memo(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(bar.value(), bar.maximum());
         receive(100);
         EXPECT_TRUE(showsTheLastLine()) << "once scrolled back to the end";
     });

@@ -2,11 +2,18 @@
 
 #include "tests/support/LogHighWater.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +38,19 @@ void ExpectNumbersUpTo(const QPlainTextEdit& memo, int last, int least)
     EXPECT_EQ(
         lines.join('\n').toStdString(),
         Numbers(last + 1 - static_cast<int>(lines.size()), last + 1).join('\n').toStdString());
+}
+
+// The middle of one of the scroll bar's controls: an arrow, the trough above or below the
+// slider, the slider.
+QPoint Middle(const QScrollBar& bar, QStyle::SubControl control)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.value();
+    option.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, control, &bar).center();
 }
 
 }  // namespace
@@ -92,8 +112,21 @@ TEST(LogMemo, TheNewestLinesAreKeptUpToTheLineBoundAndTheViewFollowsThem)
     AppendToLog(memo, Numbers(400, 430).join('\n'));
     ExpectNumbersUpTo(memo, 429, 75);
     EXPECT_EQ(most.lines, 100);
-    EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
-    EXPECT_GT(memo.verticalScrollBar()->maximum(), 0);
+    QScrollBar& bar = *memo.verticalScrollBar();
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_GT(bar.maximum(), 0);
+    // The view's height changes with nothing new arriving: a view at the end stays there;
+    // one the person scrolled up keeps its place, or the last place the range allows, and
+    // does not follow the end it comes to.
+    const int maximum = bar.maximum();
+    memo.resize(200, 60);
+    EXPECT_GT(bar.maximum(), maximum);
+    EXPECT_EQ(bar.value(), bar.maximum()) << "a smaller view still shows the last line";
+    bar.setValue(bar.maximum() - 1);
+    memo.resize(200, 100);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    AppendToLog(memo, "430");
+    EXPECT_EQ(bar.value(), bar.maximum() - 1) << "a view scrolled up stays";
 
     // The character bound still holds with the line bound, whichever comes first.
     AppendToLog(memo, QString(40, 'x') + '\n' + QString(40, 'y'), 100);
@@ -141,6 +174,94 @@ TEST(LogMemo, ATrimKeepsTheLinesAViewScrolledUpShows)
             EXPECT_EQ(bar.value(), bar.maximum()) << "a view at the end stays there";
         else
             EXPECT_EQ(shownFirst(), step.shown.toStdString());
+    }
+}
+
+// The person scrolls the log by any of the ways the view offers, in a read-only log (the
+// main window's) and in one that takes typing (the terminal's): a view moved up from the
+// end stays where it was left as lines come, and one moved back to the end follows again.
+// Both logs take the same keys. Some of these ways set the scroll bar's value with its
+// signals blocked.
+TEST(LogMemo, EveryWayOfScrollingLeavesTheViewFollowingTheEndOnlyWhereThePersonLeftItThere)
+{
+    using Move = std::function<void(QPlainTextEdit&)>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [k, modifiers](QPlainTextEdit& memo) { QTest::keyClick(&memo, k, modifiers); };
+    };
+    const auto click = [](QStyle::SubControl control) {
+        return [control](QPlainTextEdit& memo) {
+            QTest::mouseClick(memo.verticalScrollBar(), Qt::LeftButton, {},
+                              Middle(*memo.verticalScrollBar(), control));
+        };
+    };
+    const auto drag = [](int dy) {
+        return [dy](QPlainTextEdit& memo) {
+            QScrollBar& bar = *memo.verticalScrollBar();
+            const QPoint from = Middle(bar, QStyle::SC_ScrollBarSlider);
+            QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&bar, from + QPoint(0, dy));
+            QTest::mouseRelease(&bar, Qt::LeftButton, {}, from + QPoint(0, dy));
+        };
+    };
+    const auto wheel = [](int delta) {  // up for a positive delta
+        return [delta](QPlainTextEdit& memo) {
+            const QPoint at = memo.viewport()->rect().center();
+            QWheelEvent event(at, memo.viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(memo.viewport(), &event);
+        };
+    };
+    struct Way {
+        const char* name;
+        Move up, down;
+        // Keys that type, or move the text cursor, where a log takes typing.
+        bool readOnlyOnly = false;
+    };
+    const Way ways[] = {
+        {"wheel", wheel(120), wheel(-120)},
+        {"arrow buttons", click(QStyle::SC_ScrollBarSubLine), click(QStyle::SC_ScrollBarAddLine)},
+        {"trough", click(QStyle::SC_ScrollBarSubPage), click(QStyle::SC_ScrollBarAddPage)},
+        {"slider", drag(-20), drag(100)},
+        {"PageUp, PageDown", key(Qt::Key_PageUp), key(Qt::Key_PageDown)},
+        {"wheel, PageDown", wheel(120), key(Qt::Key_PageDown)},
+        {"wheel, trough", wheel(120), click(QStyle::SC_ScrollBarAddPage)},
+        {"Home, End", key(Qt::Key_Home), key(Qt::Key_End)},
+        {"Ctrl+Home, Ctrl+End", key(Qt::Key_Home, Qt::ControlModifier),
+         key(Qt::Key_End, Qt::ControlModifier)},
+        {"arrow keys", key(Qt::Key_Up), key(Qt::Key_Down), true},
+        {"Shift+Space, Space", key(Qt::Key_Space, Qt::ShiftModifier), key(Qt::Key_Space), true},
+    };
+    for (const bool readOnly : {true, false}) {
+        for (const Way& way : ways) {
+            if (way.readOnlyOnly && !readOnly)
+                continue;
+            SCOPED_TRACE(std::string(way.name) + (readOnly ? ", read-only" : ", takes typing"));
+            [&] {
+                QPlainTextEdit memo;
+                SetUpLogMemo(memo);
+                memo.setReadOnly(readOnly);
+                memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+                memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                memo.resize(200, 150);
+                memo.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+                QScrollBar& bar = *memo.verticalScrollBar();
+                AppendToLog(memo, Numbers(0, 100).join('\n'));
+                ASSERT_EQ(bar.value(), bar.maximum());
+
+                way.up(memo);
+                ASSERT_LT(bar.value(), bar.maximum()) << "the view moved up";
+                const int top = bar.value();
+                AppendToLog(memo, "100");
+                EXPECT_EQ(bar.value(), top) << "a view scrolled up stays";
+
+                for (int i = 0; i < 10 && bar.value() < bar.maximum(); ++i)
+                    way.down(memo);
+                ASSERT_EQ(bar.value(), bar.maximum()) << "the view is back at the end";
+                AppendToLog(memo, "101");
+                EXPECT_EQ(bar.value(), bar.maximum()) << "a view left at the end follows";
+            }();
+        }
     }
 }
 
