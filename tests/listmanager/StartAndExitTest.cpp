@@ -364,8 +364,9 @@ TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
                 names.push_back("other.lst");
             }
             HeldCut cut(firstWritten.size(), std::chrono::seconds(3));
-            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path(),
-                             ProgramRun::TStart{RLIM_INFINITY, {}, false, held ? &cut : nullptr});
+            ProgramRun::TStart start;
+            start.heldCut = held ? &cut : nullptr;
+            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path(), start);
             ASSERT_TRUE(first.WaitUntilRead("Pellicor.lst")) << first.Ending();
             std::ofstream(list, std::ios::binary | std::ios::trunc) << secondList;
             ProgramRun second(TAVRIN_PELLICOR_FILE, folder.path());
