@@ -22,6 +22,7 @@
 #include "platform/file/ProgramPath.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/toolkit/DefaultButton.h"
+#include "platform/toolkit/PageTabs.h"
 #include "platform/toolkit/TAlign.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
@@ -504,7 +505,7 @@ void TFormMain::UpdateUI()
     const bool expert = UserMode != 0;
     const bool fullPages = expert || !formatValid || wiegandPageActive;
     const int wiegandPage = PageControlEditPlate->indexOf(tsWiegandFormat);
-    PageControlEditPlate->setTabVisible(wiegandPage, fullPages);
+    SetTabVisible(*PageControlEditPlate, wiegandPage, fullPages);
     if (!formatValid)
         PageControlEditPlate->setCurrentWidget(tsWiegandFormat);
 
