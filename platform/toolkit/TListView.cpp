@@ -8,6 +8,8 @@
 #include "platform/toolkit/ListSort.h"
 #include "platform/ui/Guarded.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -442,6 +444,13 @@ void TListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Shift+F10 asks for the pop-up menu as the Menu key does; Qt maps the Menu key alone.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        QCoreApplication::sendEvent(this, &request);
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 
@@ -468,7 +477,11 @@ void TListView::mouseDoubleClickEvent(QMouseEvent* event)
 void TListView::focusOutEvent(QFocusEvent* event)
 {
     QTreeView::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // A menu opened, or the menu bar taken by Alt or by Escape from a menu, keeps the
+    // list's focus as far as its owner is concerned.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        reason != Qt::MenuBarFocusReason) {
         emit Exit();
     }
 }

@@ -111,8 +111,8 @@ signals:
     void Click();
     // Also on empty space below the rows.
     void DblClick();
-    // The input focus went to another control of the window (not to a menu, a box or
-    // another window).
+    // The input focus went to another control of the window (not to a menu or the menu
+    // bar, a box or another window).
     void Exit();
     void DragDrop(QObject* source, QPoint position);
 
