@@ -1,6 +1,7 @@
 #include "calculator/Program.h"
 
 #include "platform/signals/StartDispositions.h"
+#include "platform/ui/MessageText.h"
 
 #include <QApplication>
 
@@ -8,6 +9,6 @@ int main(int argc, char** argv)
 {
     const TWriteSignalsIgnored writeSignalsIgnored;
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Tavrin Calculator");
+    ui::SetApplicationTitle("Tavrin Calculator");
     return quantivo::RunProgram();
 }

@@ -1,6 +1,7 @@
 #include "listmanager/Program.h"
 
 #include "platform/signals/StartDispositions.h"
+#include "platform/ui/MessageText.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
     const TWriteSignalsIgnored writeSignalsIgnored;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pellicor");
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     QIcon icon;
     for (const char* size : {"48", "32", "16"})
         icon.addFile(QString(":/icons/Pellicor-%1.png").arg(size));

@@ -26,12 +26,12 @@
 #include "platform/toolkit/TAlign.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 #include "widgets/FieldEdit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -157,7 +157,7 @@ void TFormMain::BindCommands()
 
 void TFormMain::FormCreate()
 {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ui::ApplicationTitle());
     StatusBar1->addPermanentWidget(ProgressBar1, 1);
     ProgressBar1->hide();
     PageControlEditPlate->setProperty("Tag", 175);

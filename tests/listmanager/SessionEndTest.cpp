@@ -8,6 +8,7 @@
 #include "platform/net/NetPorts.h"
 #include "platform/text/Format.h"
 #include "platform/toolkit/TListView.h"
+#include "platform/ui/MessageText.h"
 #include "simulators/ModuleSimulator.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/ProgramRun.h"
@@ -94,7 +95,7 @@ TEST_F(ListManagerTest, TheSessionsEndWritesBothFilesWhateverWindowIsOpen)
 {
     if (!InChildTest())
         return RunInChildTest("", "");
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     DeviceSimulator terminalPeer;
     SetDevicePortForTesting(terminalPeer.Port());
     WriteFile("import.txt", "CD34;6\r\n");
