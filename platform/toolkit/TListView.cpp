@@ -9,12 +9,13 @@
 #include "platform/ui/Guarded.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -477,13 +478,27 @@ void TListView::mouseDoubleClickEvent(QMouseEvent* event)
 void TListView::focusOutEvent(QFocusEvent* event)
 {
     QTreeView::focusOutEvent(event);
-    // A menu opened, or the menu bar taken by Alt or by Escape from a menu, keeps the
-    // list's focus as far as its owner is concerned.
+    // A menu opened keeps the list's focus as far as its owner is concerned; so does the
+    // menu bar taken by Alt or by Escape from a menu, until it hands the keyboard on.
     const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-        reason != Qt::MenuBarFocusReason) {
+    if (reason == Qt::MenuBarFocusReason) {
+        ExitWhenTheMenuBarHandsOn();
+    } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         emit Exit();
     }
+}
+
+void TListView::ExitWhenTheMenuBarHandsOn()
+{
+    disconnect(menuBarHandOver_);
+    menuBarHandOver_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || qobject_cast<QMenuBar*>(now) || now->window()->windowType() == Qt::Popup)
+                return;  // still in the menus
+            disconnect(menuBarHandOver_);
+            if (now != this && now->window() == window())
+                emit Exit();
+        });
 }
 
 void TListView::startDrag(Qt::DropActions /*supportedActions*/)

@@ -101,6 +101,11 @@ TEST_F(PlateSelectionTest, AMenuClosedByEscapeLeavesTheSelectionToDelete)
     QTest::keyClick(f.PlateList1, Qt::Key_F10, Qt::ShiftModifier);
     escapeFrom(f.PopupMenu1);
     EXPECT_EQ(f.PlateList1->SelCount(), 1);
+    // The menu bar holds the keyboard for the list until it hands it to another control.
+    f.menuBar()->setFocus(Qt::MenuBarFocusReason);
+    EXPECT_EQ(f.PlateList1->SelCount(), 1);
+    f.EditPlate->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.PlateList1->SelCount(), 0);
 }
 
 }  // namespace
