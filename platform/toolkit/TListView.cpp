@@ -8,8 +8,8 @@
 #include "platform/toolkit/ListSort.h"
 #include "platform/ui/Guarded.h"
 
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
