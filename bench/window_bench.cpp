@@ -23,6 +23,7 @@
 #include "platform/file/ReplaceFile.h"
 #include "platform/file/ProgramPath.h"
 #include "platform/toolkit/TListView.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/Ui.h"
 #include "simulators/DatagramFlood.h"
 #include "simulators/DeviceSimulator.h"
@@ -920,7 +921,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     ui::SetCurrentUi(&TheUi());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 
 #include "platform/signals/StandardFiles.h"
 #include "platform/signals/StartDispositions.h"
+#include "platform/ui/MessageText.h"
 
 #include <QApplication>
 
@@ -10,6 +11,6 @@ int main(int argc, char** argv)
     OpenClosedStandardFiles();
     const TWriteSignalsIgnored writeSignalsIgnored;
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Tavrin Calculator");
+    ui::SetApplicationTitle("Tavrin Calculator");
     return quantivo::RunProgram();
 }

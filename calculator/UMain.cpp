@@ -15,10 +15,10 @@
 #include "platform/toolkit/DefaultButton.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/Ui.h"
 #include "widgets/FieldEdit.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -126,7 +126,7 @@ void TFormMain::ConnectHandlers()
 
 void TFormMain::FormCreate()
 {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(ui::ApplicationTitle());
     LV1SortColumn = -1;
     LV1SortAscending = false;
     LV2SortColumn = -1;

@@ -1,6 +1,7 @@
 #include "calculator/ListColumns.h"
 #include "calculator/UMain.h"
 #include "platform/text/Cp1252.h"
+#include "platform/toolkit/MenuBarEscape.h"
 #include "platform/toolkit/TAlign.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/toolkit/TabSize.h"
@@ -144,6 +145,7 @@ void TFormMain::CreateLayout()
     mnuHelp = Named(bar->addMenu(ToQString("Help")), "mnuHelp");
     Howtocalculate1 = AddEntry(mnuHelp, "Howtocalculate1", "How to calculate");
     mnuAbout = AddEntry(mnuHelp, "mnuAbout", "About ...");
+    ReturnKeyboardOnMenuEscape(*bar);
 }
 
 }  // namespace quantivo

@@ -2,6 +2,7 @@
 
 #include "platform/signals/StandardFiles.h"
 #include "platform/signals/StartDispositions.h"
+#include "platform/ui/MessageText.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
     const TWriteSignalsIgnored writeSignalsIgnored;
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pellicor");
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     QIcon icon;
     for (const char* size : {"48", "32", "16"})
         icon.addFile(QString(":/icons/Pellicor-%1.png").arg(size));

@@ -22,15 +22,16 @@
 #include "platform/file/ProgramPath.h"
 #include "platform/file/ReplaceFile.h"
 #include "platform/toolkit/DefaultButton.h"
+#include "platform/toolkit/PageTabs.h"
 #include "platform/toolkit/TAlign.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 #include "widgets/FieldEdit.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -159,7 +160,7 @@ void TFormMain::BindCommands()
 
 void TFormMain::FormCreate()
 {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ui::ApplicationTitle());
     StatusBar1->addPermanentWidget(ProgressBar1, 1);
     ProgressBar1->hide();
     PageControlEditPlate->setProperty("Tag", 175);
@@ -516,7 +517,7 @@ void TFormMain::UpdateUI()
     const bool expert = UserMode != 0;
     const bool fullPages = expert || !formatValid || wiegandPageActive;
     const int wiegandPage = PageControlEditPlate->indexOf(tsWiegandFormat);
-    PageControlEditPlate->setTabVisible(wiegandPage, fullPages);
+    SetTabVisible(*PageControlEditPlate, wiegandPage, fullPages);
     if (!formatValid)
         PageControlEditPlate->setCurrentWidget(tsWiegandFormat);
 

@@ -6,6 +6,7 @@
 
 #include "platform/text/Cp1252.h"
 #include "platform/toolkit/LogMemo.h"
+#include "platform/toolkit/MenuBarEscape.h"
 #include "platform/toolkit/NumberColumn.h"
 #include "platform/toolkit/TAlign.h"
 #include "platform/toolkit/TListView.h"
@@ -403,6 +404,7 @@ void TFormMain::CreateMenus()
     mnuHelp = menu("mnuHelp", "Help");
     mnuFileInfo = action(mnuHelp, "mnuFileInfo", "Import file format");
     mnuAbout = action(mnuHelp, "mnuAbout", "About ...");
+    ReturnKeyboardOnMenuEscape(*menuBar());
 
     // The pop-ups show the main menu's actions, so a command and its shortcut exist once.
     PopupMenu1 = new QMenu(this);

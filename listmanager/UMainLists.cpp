@@ -9,10 +9,10 @@
 #include "platform/text/TextCase.h"
 #include "platform/toolkit/TListView.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/Ui.h"
 #include "widgets/FieldEdit.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
@@ -214,8 +214,7 @@ void TFormMain::mnuPlateDeleteDuplicatesClick()
 void TFormMain::mnuGenerateDummyListClick()
 {
     std::string answer;
-    if (!ui::CurrentUi().InputBox(QApplication::applicationDisplayName().toStdString(),
-                                  "number of plates", answer))
+    if (!ui::CurrentUi().InputBox(ui::ApplicationTitle().toStdString(), "number of plates", answer))
         return;
     const int32_t count = StrToIntDef(answer, 0);
     if (count <= 0)

@@ -8,9 +8,9 @@
 #include "platform/toolkit/LogMemo.h"
 #include "platform/toolkit/TAlign.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/Ui.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,7 +85,7 @@ TFormLantronix::~TFormLantronix()
 void TFormLantronix::FormCreate()
 {
     Config.DeviceCount = 0;
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(ui::ApplicationTitle());
 }
 
 void TFormLantronix::keyPressEvent(QKeyEvent* e)

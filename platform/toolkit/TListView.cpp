@@ -8,11 +8,14 @@
 #include "platform/toolkit/ListSort.h"
 #include "platform/ui/Guarded.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -442,6 +445,13 @@ void TListView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // Shift+F10 asks for the pop-up menu as the Menu key does; Qt maps the Menu key alone.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        QCoreApplication::sendEvent(this, &request);
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 
@@ -468,9 +478,27 @@ void TListView::mouseDoubleClickEvent(QMouseEvent* event)
 void TListView::focusOutEvent(QFocusEvent* event)
 {
     QTreeView::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // A menu opened keeps the list's focus as far as its owner is concerned; so does the
+    // menu bar taken by Alt or by Escape from a menu, until it hands the keyboard on.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MenuBarFocusReason) {
+        ExitWhenTheMenuBarHandsOn();
+    } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
         emit Exit();
     }
+}
+
+void TListView::ExitWhenTheMenuBarHandsOn()
+{
+    disconnect(menuBarHandOver_);
+    menuBarHandOver_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now || qobject_cast<QMenuBar*>(now) || now->window()->windowType() == Qt::Popup)
+                return;  // still in the menus
+            disconnect(menuBarHandOver_);
+            if (now != this && now->window() == window())
+                emit Exit();
+        });
 }
 
 void TListView::startDrag(Qt::DropActions /*supportedActions*/)

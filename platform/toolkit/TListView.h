@@ -111,8 +111,8 @@ signals:
     void Click();
     // Also on empty space below the rows.
     void DblClick();
-    // The input focus went to another control of the window (not to a menu, a box or
-    // another window).
+    // The input focus went to another control of the window (not to a menu or the menu
+    // bar, a box or another window).
     void Exit();
     void DragDrop(QObject* source, QPoint position);
 
@@ -141,6 +141,7 @@ private:
     void SelectInView(int first, int last, bool selected, bool clearOthers);
     void EmitChanges(const std::vector<TSelectChange>& changes);
     bool AcceptsDrag(QDropEvent* event);
+    void ExitWhenTheMenuBarHandsOn();
 
     ListRowModel* rows_;
     DrawItemHook drawItem_;
@@ -151,6 +152,7 @@ private:
     // The view's selection lags behind the rows' flags (changed during an update).
     bool viewSelectionStale_ = false;
     int updateDepth_ = 0;
+    QMetaObject::Connection menuBarHandOver_;
 };
 
 // The text of a row in a column: column 0 the caption, column n sub-item n - 1 when the

@@ -1,6 +1,6 @@
 #include "platform/ui/MessageText.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace ui {
 
@@ -12,9 +12,24 @@ QString MessageDisplayText(const QString& message)
     return text;
 }
 
+namespace {
+
+QString& Title()
+{
+    static QString title;
+    return title;
+}
+
+}  // namespace
+
+void SetApplicationTitle(const QString& title)
+{
+    Title() = title;
+}
+
 QString ApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return Title().isEmpty() ? QCoreApplication::applicationName() : Title();
 }
 
 }  // namespace ui

@@ -3,7 +3,9 @@
 #include "about/UAbout.h"
 #include "calculator/HelpTexts.h"
 #include "platform/toolkit/TListView.h"
+#include "platform/ui/MessageText.h"
 #include "widgets/FieldEdit.h"
+#include "tests/support/ShownTitle.h"
 #include "tests/support/WhenModal.h"
 #include "platform/text/Cp1252.h"
 
@@ -337,11 +339,9 @@ TEST_F(CalculatorWindow, CtrlNClearsBothListsWithoutAQuestion)
 
 TEST_F(CalculatorWindow, StartsTitledWithTheFirstPageAndTheSinglePlatePanel)
 {
-    const QString title = QApplication::applicationDisplayName();
-    QApplication::setApplicationDisplayName("Tavrin Calculator");
+    ui::SetApplicationTitle("Tavrin Calculator");
     Open();
-    QApplication::setApplicationDisplayName(title);
-    EXPECT_EQ(form_->windowTitle(), "Tavrin Calculator");
+    EXPECT_EQ(ShownTitle(*form_), "Tavrin Calculator");
     EXPECT_EQ(form_->ActivePageIndex(), 0);
     EXPECT_TRUE(form_->Panel1->isVisible());
     EXPECT_FALSE(form_->Panel2->isVisible());

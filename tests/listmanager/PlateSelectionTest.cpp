@@ -5,6 +5,9 @@
 #include "platform/toolkit/TListView.h"
 #include "widgets/FieldEdit.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +67,45 @@ TEST_F(PlateSelectionTest, ManyRowsSetModifiedExactlyWhenOneRowAtATimeWould)
     ShiftEnd();
     EXPECT_EQ(form->PlateList1->SelCount(), 3);
     EXPECT_FALSE(form->Modified);
+}
+
+// A menu is no focus loss: opened and closed, by Escape or by the menu bar's own Escape,
+// it leaves the plates selected for the Delete key; Shift+F10 opens the list's pop-up.
+TEST_F(PlateSelectionTest, AMenuClosedByEscapeLeavesTheSelectionToDelete)
+{
+    auto& f = StartWithRows({{"A1", "1"}, {"B2", "2"}, {"C3", "3"}, {"D4", "4"}, {"E5", "5"}});
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PlateList1->setFocus();
+    const auto escapeFrom = [&f](QMenu* menu) {
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+        // Offscreen, a closed pop-up keeps the activation a window manager gives back.
+        QApplication::setActiveWindow(&f);
+    };
+    for (QMenu* menu : {f.mnuPlate, f.mnuFile}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QTest::keyClick(f.PlateList1, Qt::Key_Home);
+        QTest::keyClick(f.PlateList1, Qt::Key_Down, Qt::ShiftModifier);
+        f.menuBar()->setActiveAction(menu->menuAction());
+        escapeFrom(menu);
+        EXPECT_EQ(QApplication::focusWidget(), f.PlateList1);
+        EXPECT_EQ(f.PlateList1->SelCount(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        EXPECT_EQ(f.PlateList1->SelCount(), 0);
+    }
+    EXPECT_EQ(PlateRows(), (std::vector<std::pair<std::string, std::string>>{{"E5", "5"}}));
+
+    QTest::keyClick(f.PlateList1, Qt::Key_Home);
+    QTest::keyClick(f.PlateList1, Qt::Key_F10, Qt::ShiftModifier);
+    escapeFrom(f.PopupMenu1);
+    EXPECT_EQ(f.PlateList1->SelCount(), 1);
+    // The menu bar holds the keyboard for the list until it hands it to another control.
+    f.menuBar()->setFocus(Qt::MenuBarFocusReason);
+    EXPECT_EQ(f.PlateList1->SelCount(), 1);
+    f.EditPlate->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.PlateList1->SelCount(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/net/NetPorts.h"
 #include "platform/text/Format.h"
 #include "platform/toolkit/TListView.h"
+#include "platform/ui/MessageText.h"
 #include "simulators/ModuleSimulator.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/ProgramRun.h"
@@ -99,7 +100,7 @@ TEST_F(ListManagerTest, TheSessionsEndWritesBothFilesWhateverWindowIsOpen)
 {
     if (!InChildTest())
         return RunInChildTest("", "");
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     DeviceSimulator terminalPeer;
     SetDevicePortForTesting(terminalPeer.Port());
     WriteFile("import.txt", "CD34;6\r\n");

@@ -6,12 +6,17 @@
 #include "platform/text/Errors.h"
 #include "platform/text/Format.h"
 #include "platform/toolkit/TListView.h"
+#include "platform/ui/MessageText.h"
+#include "matchlist/UImport.h"
+#include "netsetup/UIP.h"
+#include "netsetup/ULantronix.h"
 #include "tests/support/ChildTest.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HeldCut.h"
 #include "tests/support/MountedImage.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ShownTitle.h"
 #include "widgets/FieldEdit.h"
 
 #include <QApplication>
@@ -556,9 +561,16 @@ TEST_F(ListManagerTest, CloseQuestionYesSavesToTheChosenFile)
 
 TEST_F(ListManagerTest, WindowIsTitledAndImportFormatInfoIsExact)
 {
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     auto& f = Start();
-    EXPECT_EQ(f.windowTitle().toStdString(), "Tavrin List");
+    TFormImport import(&f);
+    TFormIP ip(&f);
+    TFormLantronix terminal(&f);
+    for (const auto& [window, title] : {std::pair<QWidget*, const char*>{&f, "Tavrin List"},
+                                        {&import, "Import"},
+                                        {&ip, "Assign IP"},
+                                        {&terminal, "Tavrin List"}})
+        EXPECT_EQ(ShownTitle(*window).toStdString(), title);
     ui.ExpectMessage(MsgKind::Information,
                      "Import file format:\r\rImport files must be text files. Each line "
                      "contains a number plate \rand a wiegand id-number separated with a "

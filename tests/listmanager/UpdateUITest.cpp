@@ -9,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 #include <QTest>
 
 namespace {
@@ -37,8 +39,21 @@ TEST_F(ListManagerTest, GuestHidesTheExpertControlsAndShrinksThePages)
     EXPECT_FALSE(f.PageControlEditPlate->isTabVisible(1));
     EXPECT_EQ(f.PageControlEditPlate->height(), 90);
     EXPECT_EQ(f.PageControlEditHost->height(), 90);
+    // No key and no wheel reaches the hidden tab (the tab bar has the focus at start).
+    QTabBar* tabs = f.PageControlEditPlate->tabBar();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(f.EditPlate, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(f.EditPlate, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWheelEvent wheel(QPointF(10, 10), tabs->mapToGlobal(QPointF(10, 10)), {}, {0, -120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(tabs, &wheel);
+    EXPECT_EQ(f.PageControlEditPlate->currentWidget(), f.tsEditPlate);
+    EXPECT_TRUE(f.EditWiegandLen->isEnabled()) << "the hidden page keeps its controls usable";
 
     f.mnuUserExpert->trigger();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(f.PageControlEditPlate->currentWidget(), f.tsWiegandFormat) << "shown: in reach";
+    QTest::keyClick(tabs, Qt::Key_Left);
     EXPECT_EQ(f.UserMode, 1);
     for (QWidget* w : {f.PanelPlateBottom, f.PanelHostEdit, f.PanelHidden})
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();

@@ -91,9 +91,11 @@ TEST(ListViewEvents, ExitOnlyWhenTheFocusMovesWithinTheWindow)
     TListView view;
     QSignalSpy spy(&view, &TListView::Exit);
     QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QFocusEvent toMenuBar(QEvent::FocusOut, Qt::MenuBarFocusReason);
     QFocusEvent toBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QFocusEvent toControl(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&view, &toMenu);
+    QCoreApplication::sendEvent(&view, &toMenuBar);
     QCoreApplication::sendEvent(&view, &toBox);
     EXPECT_EQ(spy.count(), 0);
     QCoreApplication::sendEvent(&view, &toControl);

@@ -2,6 +2,7 @@
 #include "platform/ui/MessageText.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/ForeignNames.h"
+#include "tests/support/ShownTitle.h"
 #include "tests/support/WhenModal.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ ui::Ui& RealUi()
 
 TEST(QtUi, MessageBoxShowsKindTitleTextAndButtons)
 {
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
     QString text;
@@ -44,7 +45,7 @@ TEST(QtUi, MessageBoxShowsKindTitleTextAndButtons)
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         icon = box->icon();
-        title = box->windowTitle();
+        title = ShownTitle(*box);
         text = box->text();
         for (QAbstractButton* b : box->buttons()) {
             buttons << b->text();
@@ -107,6 +108,7 @@ TEST(QtUi, WindowsFilterBecomesQtNameFilters)
 
 TEST(QtUi, FileDialogFollowsTheOptions)
 {
+    ui::SetApplicationTitle("Tavrin List");
     ui::FileDialogOptions options;
     options.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
     options.defaultExt = ".txt";
@@ -115,6 +117,8 @@ TEST(QtUi, FileDialogFollowsTheOptions)
     QFileDialog open;
     ui::ConfigureFileDialog(open, options, ui::FileDialogMode::Open);
     EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(ShownTitle(open).toStdString(), "Open")
+        << "a title as given, not the program's name after it";
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open.defaultSuffix(), "txt");
     EXPECT_EQ(open.nameFilters().size(), 2);
@@ -122,6 +126,7 @@ TEST(QtUi, FileDialogFollowsTheOptions)
     QFileDialog save;
     ui::ConfigureFileDialog(save, options, ui::FileDialogMode::Save);
     EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(ShownTitle(save).toStdString(), "Save As");
     EXPECT_TRUE(save.testOption(QFileDialog::DontConfirmOverwrite));
     options.overwritePrompt = true;
     ui::ConfigureFileDialog(save, options, ui::FileDialogMode::Save);
@@ -187,10 +192,12 @@ TEST(QtUi, FileDialogsGiveNamesInAnyLanguageAsTheFileSystemsBytes)
 
 TEST(QtUi, InputBoxGivesTheEditedValueOnlyOnOK)
 {
+    ui::SetApplicationTitle("Tavrin List");
     std::string value = "100";
     WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<QInputDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(ShownTitle(*dialog).toStdString(), "Dummy");
         EXPECT_EQ(dialog->labelText(), "Count:");
         EXPECT_EQ(dialog->textValue(), "100");
         dialog->setTextValue(QString::fromUtf8("2€"));

@@ -1,6 +1,7 @@
 // The end of a desktop session: a signal, or the window system's request to end, ends
 // every message loop through the boxes open, and nobody is asked anything afterwards.
 #include "platform/ui/EndOfSessionUi.h"
+#include "platform/ui/MessageText.h"
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/Ui.h"
 #include "tests/support/ScriptedUi.h"
@@ -51,7 +52,7 @@ Result BoxAnswerWhenEnded(ui::SessionEnd& end, Buttons buttons, std::function<vo
 
 TEST(SessionEnd, NobodyIsAskedOnceTheSessionHasEnded)
 {
-    QApplication::setApplicationDisplayName("Tavrin List");
+    ui::SetApplicationTitle("Tavrin List");
     ScriptedUi replaced;
     ui::EndOfSessionUi nobody(replaced);
     const std::pair<Buttons, Result> escapes[] = {
