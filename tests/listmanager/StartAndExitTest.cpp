@@ -346,6 +346,11 @@ TEST_F(ListManagerTest, AListOfTwoNamesIsWrittenOrKeptWholeOnEveryFileSystem)
 // list of 65,000 plates whole.
 TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
 {
+    // The trap that holds a cut stays with the process that sets it.
+    if (!InChildTest()) {
+        RunInChildTest("", "");
+        return;
+    }
     std::string firstList, firstWritten, secondList, secondWritten;
     for (int i = 1; i <= 65000; ++i) {
         const std::string row = Format("\"AB%d\";%d\r\n", i, i),
@@ -368,16 +373,16 @@ TEST_F(ListManagerTest, TwoProgramsEndingTogetherWriteTheListOneAfterTheOther)
                 std::filesystem::create_hard_link(list, folder.file("other.lst"));
                 names.push_back("other.lst");
             }
-            HeldCut cut(firstWritten.size(), std::chrono::seconds(3));
-            ProgramRun::TStart start;
-            start.heldCut = held ? &cut : nullptr;
-            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path(), start);
+            std::optional<HeldCut> cut;
+            if (held)
+                cut.emplace(firstWritten.size(), std::chrono::seconds(3));
+            ProgramRun first(TAVRIN_PELLICOR_FILE, folder.path());
             ASSERT_TRUE(first.WaitUntilRead("Pellicor.lst")) << first.Ending();
             std::ofstream(list, std::ios::binary | std::ios::trunc) << secondList;
             ProgramRun second(TAVRIN_PELLICOR_FILE, folder.path());
             ASSERT_TRUE(second.WaitUntilRead("Pellicor.lst")) << second.Ending();
             first.Signal(SIGTERM);
-            ASSERT_TRUE(!held || cut.WaitUntilHeld()) << first.Ending();
+            ASSERT_TRUE(!cut || cut->WaitUntilHeld()) << first.Ending();
             second.Signal(SIGTERM);
             ASSERT_TRUE(first.WaitForEnd()) << first.Ending();
             ASSERT_TRUE(second.WaitForEnd()) << second.Ending();

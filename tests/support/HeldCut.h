@@ -1,15 +1,16 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <thread>
 
 // A real program's write made slow where its file holds all the new bytes and is not yet cut
-// to them: its first cut of a file to `length` bytes (ftruncate) is held at the system call
-// for `hold`, then goes on (seccomp's user notification, the trap set up in the program's
-// process before it starts, handled here). The window in which a second writer of the same
-// file would write into the first is then seconds wide.
+// to them: while a HeldCut lives, the first cut of a file to `length` bytes (ftruncate) by a
+// program this process starts is held at the system call for `hold`, then goes on. The
+// window in which a second writer of the same file would write into the first is then
+// seconds wide. The trap (seccomp's user notification, for one length a process) is set in
+// this process and inherited by every program it starts from then on, never in the child
+// between fork and exec, which QProcess may run on a small stack: a test that holds a cut
+// runs in a child of its own (RunInChildTest).
 class HeldCut final {
 public:
     HeldCut(std::uint64_t length, std::chrono::milliseconds hold);
@@ -17,18 +18,7 @@ public:
     HeldCut(const HeldCut&) = delete;
     HeldCut& operator=(const HeldCut&) = delete;
 
-    // In the program's process between fork and exec: only calls safe there.
-    void Trap() const;
-    // Here, once the program has started: takes over the trap and holds the first cut.
-    void Watch();
-    // False when the program has not come to its cut within the time-out.
+    // False when no program has come to the cut within the time-out, or where the trap could
+    // not be set (not x86-64, or the kernel refuses it).
     bool WaitUntilHeld() const;
-
-private:
-    std::uint64_t length_;
-    std::chrono::milliseconds hold_;
-    int sockets_[2] = {-1, -1};
-    int listener_ = -1;
-    std::atomic<bool> held_{false}, stop_{false};
-    std::thread thread_;
 };

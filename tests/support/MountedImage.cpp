@@ -57,14 +57,19 @@ void MountedImage::FillUpTo(unsigned long long free) const
 {
     const std::string filler = path() + "/filler";
     {
-        // In ever smaller pieces, so that the last few blocks are taken too.
-        const FileDescriptor out(::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        // In ever smaller pieces, so that the last few blocks are taken too; again where the
+        // file system finds more room once it commits (btrfs gives back what it held for
+        // writes under way), a few times at most.
+        const FileDescriptor out(
+            ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
         const std::string block(65536, 'f');
-        for (std::size_t piece = block.size(); piece >= 512; piece /= 2)
-            while (::write(out.get(), block.data(), piece) == static_cast<ssize_t>(piece)) {
-            }
+        for (int pass = 0; pass < 4 && FreeBytes() > free; ++pass) {
+            for (std::size_t piece = block.size(); piece >= 512; piece /= 2)
+                while (::write(out.get(), block.data(), piece) == static_cast<ssize_t>(piece)) {
+                }
+            ::sync();
+        }
     }
-    ::sync();
     // A copy-on-write file system frees room by whole extents, and only once it commits.
     for (auto size = std::filesystem::file_size(filler); size > 0 && FreeBytes() < free;) {
         size -= std::min<unsigned long long>(size, free - FreeBytes());

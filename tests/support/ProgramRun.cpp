@@ -108,15 +108,11 @@ ProgramRun::ProgramRun(const std::string& programFile, const std::string& folder
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = start.fileSizeLimit;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        if (start.heldCut)
-            start.heldCut->Trap();
         for (int fd : start.closedFiles)
             ::close(fd);
     });
     process_.start();
     process_.waitForStarted(kTimeoutMs);
-    if (start.heldCut)
-        start.heldCut->Watch();
     // The reader goes before the program has written anything.
     for (int end : errorPipe)
         if (end >= 0)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "simulators/TempDir.h"
-#include "tests/support/HeldCut.h"
 
 #include <QProcess>
 
@@ -30,8 +29,6 @@ public:
         std::vector<int> closedFiles;
         // The X display to run on (XServer), instead of offscreen.
         std::string display;
-        // Its write made slow at a cut of a file, as this says.
-        HeldCut* heldCut = nullptr;
 
         // How it was started, for a failing test's message.
         std::string Shown() const;
