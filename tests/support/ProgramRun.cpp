@@ -27,7 +27,7 @@ std::string ProgramRun::TStart::Shown() const
 {
     std::string shown = display.empty() ? "offscreen" : "on " + display;
     for (int fd : closedFiles)
-        shown += " " + std::to_string(fd) + ">&-";
+        shown.append(" ").append(std::to_string(fd)).append(">&-");
     if (errorsToClosedPipe)
         shown += " 2>&1 | (closed)";
     if (noRuntimeFolder)

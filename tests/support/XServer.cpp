@@ -8,7 +8,7 @@ XServer::XServer()
     while (!number.endsWith('\n') && process_.waitForReadyRead(10000))
         number += process_.readAllStandardOutput();
     if (number.endsWith('\n'))
-        display_ = ":" + number.trimmed().toStdString();
+        display_ = std::string(":").append(number.trimmed().toStdString());
 }
 
 XServer::~XServer()
